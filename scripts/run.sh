@@ -16,7 +16,7 @@ case "$program" in
 zal)
     if [ "$(id -u)" -eq 0 ] && [ -c /dev/fuse ] && [ -x "$build/zal/tools/zal-demo-volume" ]; then
         demo=$(mktemp -d /tmp/zal-demo-XXXXXX)
-        mnt="$demo/zal-ntfs-demo"
+        mnt="$demo/volume"
         cleanup() {
             umount "$mnt" 2>/dev/null || fusermount3 -u "$mnt" 2>/dev/null || true
             rm -rf "$demo"

@@ -80,6 +80,12 @@ std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error)
     v->m_mount = v->m_dir.filePath(QStringLiteral("mnt"));
     QDir().mkpath(v->m_mount);
     {
+        // Lets scripts/ntfs-cleanup.sh tell a volume left by a dead test from one in use.
+        QFile owner(v->m_dir.filePath(QStringLiteral("owner.pid")));
+        if (owner.open(QIODevice::WriteOnly))
+            owner.write(QByteArray::number(qint64(getpid())));
+    }
+    {
         QFile image(v->m_image);
         if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(sizeMiB) * 1024 * 1024)) {
             if (error)
