@@ -1,5 +1,6 @@
 #include "zal/security/access_rights.h"
 
+#include "zal/platform/security_descriptor.h"
 #include "zal/res/string_table.h"
 
 namespace zal {
@@ -14,13 +15,13 @@ AccessRight AccessRightAt(int position)
 std::uint32_t ExpandGenericRights(std::uint32_t mask)
 {
     std::uint32_t expanded = mask;
-    if (mask & kGenericAll)
+    if (mask & GENERIC_ALL)
         expanded |= 0xF01FF;
-    if (mask & kGenericRead)
+    if (mask & GENERIC_READ)
         expanded |= 0x20089;
-    if (mask & kGenericWrite)
+    if (mask & GENERIC_WRITE)
         expanded |= 0x116;
-    if (mask & kGenericExecute)
+    if (mask & GENERIC_EXECUTE)
         expanded |= 0x200A9;
     return expanded;
 }

@@ -5,14 +5,7 @@
 
 namespace zal {
 
-// Generic bits of an access mask and the specific bits reading adds for each.
-constexpr std::uint32_t kGenericAll = 0x10000000;
-constexpr std::uint32_t kGenericExecute = 0x20000000;
-constexpr std::uint32_t kGenericWrite = 0x40000000;
-constexpr std::uint32_t kGenericRead = 0x80000000;
-
 constexpr std::uint32_t kFullControlMask = 0xF01FF;
-constexpr std::uint32_t kSynchronize = 0x100000;
 
 // The fourteen named rights, in the order of their names in the string table.
 constexpr int kAccessRightCount = 14;

@@ -7,12 +7,12 @@ namespace zal {
 AceRecord MakeAceRecord(std::uint8_t aceType, std::uint8_t aceFlags, std::uint32_t mask)
 {
     AceRecord record;
-    record.inherited = (aceFlags & kInheritedAce) ? 1 : 0;
+    record.inherited = (aceFlags & INHERITED_ACE) ? 1 : 0;
     record.aceType = aceType;
-    record.applyTo = aceFlags & static_cast<std::uint8_t>(~kInheritedAce);
-    if (aceType == kAceTypeAllow)
+    record.applyTo = aceFlags & static_cast<std::uint8_t>(~INHERITED_ACE);
+    if (aceType == ACCESS_ALLOWED_ACE_TYPE)
         record.allowMask = ExpandGenericRights(mask);
-    else if (aceType == kAceTypeDeny)
+    else if (aceType == ACCESS_DENIED_ACE_TYPE)
         record.denyMask = ExpandGenericRights(mask);
     return record;
 }

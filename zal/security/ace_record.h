@@ -1,29 +1,20 @@
 #pragma once
 
+#include "zal/platform/ace.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
 
 namespace zal {
 
-// Entry types as stored in an access entry's header.
-constexpr std::uint8_t kAceTypeAllow = 0;
-constexpr std::uint8_t kAceTypeDeny = 1;
-
-// Entry flag bits.
-constexpr std::uint8_t kObjectInheritAce = 0x01;
-constexpr std::uint8_t kContainerInheritAce = 0x02;
-constexpr std::uint8_t kNoPropagateInheritAce = 0x04;
-constexpr std::uint8_t kInheritOnlyAce = 0x08;
-constexpr std::uint8_t kInheritedAce = 0x10;
-
 // One entry of a DACL as the program holds it; copied by value.
 struct AceRecord
 {
     QString name;                // account name without domain, or the SID's string form
-    std::uint32_t inherited = 0; // 1 when the entry carries kInheritedAce
+    std::uint32_t inherited = 0; // 1 when the entry carries INHERITED_ACE
     std::uint8_t aceType = 0;    // as stored: 0 allow, 1 deny, others carried with both masks 0
-    std::uint8_t applyTo = 0;    // entry flags without kInheritedAce
+    std::uint8_t applyTo = 0;    // entry flags without INHERITED_ACE
     std::uint32_t allowMask = 0; // allow entry: mask after generic expansion
     std::uint32_t denyMask = 0;  // deny entry: mask after generic expansion
     QString inheritedFrom;       // ancestor path + "/", "Parent Object", or empty when explicit

@@ -54,7 +54,7 @@ class ApplyToTextTest : public testing::TestWithParam<ScopeCase>
 TEST_P(ApplyToTextTest, ExactByteMatchOnly)
 {
     const ScopeCase& c = GetParam();
-    const AceRecord record = MakeAceRecord(kAceTypeAllow, c.storedFlags, 0x1F01FF);
+    const AceRecord record = MakeAceRecord(ACCESS_ALLOWED_ACE_TYPE, c.storedFlags, 0x1F01FF);
     EXPECT_EQ(record.inherited, c.inherited);
     EXPECT_EQ(record.applyTo, c.applyTo);
     EXPECT_EQ(ApplyToText(record.applyTo), QString::fromUtf8(c.text));
