@@ -41,6 +41,15 @@ inline constexpr char UnixGroupDomain[] = "Unix Group";
 // The accounts the local system knows: Windows' well-known SIDs with their Windows names and
 // domains, Linux users as S-1-22-1-uid and Linux groups as S-1-22-2-gid.
 //
+// The user root is BUILTIN\Administrators (S-1-5-32-544): ntfs-3g without a user-mapping file maps
+// uid 0 to that SID and back, so a file root creates is owned by Administrators. The layer keeps
+// that rule everywhere: "root" looks up as Administrators, POSIX-derived descriptors show uid 0 as
+// Administrators, and root is not listed as a user of its own. Other users, and all groups
+// (gid 0 included), follow the S-1-22 convention. The SIDs ntfs-3g's default mapping gives other
+// uids and gids (S-1-5-21-3141592653-589793238-462843383-(10000 + 2 * uid) for users, + 1 for
+// groups) are named after the Linux account too, so files Linux users made on such a volume show
+// their owners.
+//
 // Name look-up ignores case and accepts "DOMAIN\name" (the domain must then match too, also
 // without regard to case; the host name is accepted as the domain of Linux accounts). A bare name
 // is tried as a well-known account first, then as a Linux user, then as a Linux group, so "Users"
@@ -61,6 +70,10 @@ QList<Account> all();
 
 // The well-known table alone, in its fixed order.
 const QList<Account>& wellKnown();
+
+// The SID of a Linux user (Administrators for uid 0) or group.
+Sid sidForUid(uid_t uid);
+Sid sidForGid(gid_t gid);
 
 } // namespace accounts
 } // namespace zal

@@ -36,7 +36,8 @@ public:
 
     // Self-contained bytes. totalSize 0 writes max(allocatedSize(), bytesInUse()); a larger
     // totalSize pads with zero bytes (e.g. the 1024-byte empty ACL); a smaller one is raised to
-    // bytesInUse(). Sizes are capped at 65532 (AclSize is 16-bit and entries are 4-aligned).
+    // bytesInUse(). Sizes are capped at 65532 (AclSize is 16-bit and 4-aligned); entries that need
+    // more than that give empty bytes.
     QByteArray bytes(qsizetype totalSize = 0) const;
     qsizetype bytesInUse() const; // header + entries
     // AclSize as read (0 for a list built in memory): kept so a parsed list writes back alike.

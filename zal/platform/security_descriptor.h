@@ -94,13 +94,15 @@ public:
     SecurityDescriptor() = default;
 
     // Parses outside input (backup and import files, attributes read from disk): every offset and
-    // length is checked against data before it is read; overlapping or misaligned parts are
-    // accepted as Windows accepts them. Nothing is returned for a malformed descriptor. The
-    // SE_SELF_RELATIVE bit must be set. data may be longer than the descriptor.
+    // length is checked against data before it is read. Nothing is returned for a malformed
+    // descriptor: revision not 1, SE_SELF_RELATIVE clear, an offset into the header or past the
+    // end, a SID or ACL that does not fit or does not parse. Parts may come in any order; data may
+    // be longer than the descriptor.
     static std::optional<SecurityDescriptor> fromBytes(QByteArrayView data);
 
     // Self-relative bytes; SE_SELF_RELATIVE is always set in the written control word, and
-    // SE_DACL_PRESENT / SE_SACL_PRESENT follow the held state.
+    // SE_DACL_PRESENT / SE_SACL_PRESENT follow the held state. Empty when the DACL is too large to
+    // be written.
     QByteArray bytes() const;
     qsizetype size() const { return bytes().size(); }
 
@@ -126,6 +128,9 @@ public:
     // Raw SACL bytes; empty with hasSacl() for a null SACL.
     const QByteArray& saclBytes() const { return m_sacl; }
     void removeSacl();
+
+    // Only the DACL, its control bits and SE_SELF_RELATIVE: what a DACL-only read returns.
+    SecurityDescriptor daclPart() const;
 
     bool operator==(const SecurityDescriptor& other) const = default;
 

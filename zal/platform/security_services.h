@@ -39,6 +39,7 @@ public:
 
     // --- named security ------------------------------------------------------------------------
 
+    // ERROR_INVALID_OWNER when the stored descriptor names no owner.
     virtual WinError getOwner(const QString& path, Sid* owner) = 0;
     // Replaces the owner only (the whole descriptor is rewritten with the new owner).
     virtual WinError setOwner(const QString& path, const Sid& owner) = 0;
@@ -56,9 +57,11 @@ public:
     virtual WinError setDacl(const QString& path, const Acl* dacl, quint32 securityInfo) = 0;
 
     // For each entry of acl (which belongs, or is to belong, to the object at path; isContainer
-    // tells its kind) the ancestor folder the inherited entry comes from, as a path without a
-    // trailing slash; empty for explicit entries and when no ancestor produces it. The list has
-    // one string per entry.
+    // tells its kind) the folder the inherited entry comes from, as a path without a trailing
+    // slash; empty for explicit entries and when no ancestor produces it. The walk goes up from
+    // the parent while the producing entry is itself inherited, and names the folder where the
+    // entry is set explicitly (as Windows does); when the chain breaks earlier, the last folder
+    // that produced it. It stops at the volume's root. One string per entry.
     virtual WinError getInheritanceSource(const QString& path, bool isContainer, const Acl& acl,
                                           QStringList* sources) = 0;
 

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace zal {
 
@@ -46,6 +47,10 @@ QList<Volume> fromEntries(const QList<MountEntry>& entries,
 // The mount point of the volume that holds path (an absolute path; it need not exist: the
 // nearest existing ancestor decides). Empty when path is not absolute.
 QString mountPointOf(const QString& path);
+// The entry of the (visible) mount that holds path; nothing when path is not absolute.
+std::optional<MountEntry> mountEntryOf(const QString& path);
+// "NTFS" for ntfs3 and for a fuse mount that answers system.ntfs_acl, else the kernel type.
+QString fileSystemOf(const MountEntry& entry);
 // True when path is the mount point of a volume ("is a drive root").
 bool isMountPoint(const QString& path);
 // File-system name of the volume holding path ("NTFS", "ext4" ...); empty when unknown.
