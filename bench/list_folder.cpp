@@ -2,6 +2,7 @@
 // the logged-on user's access state, each read from the volume again.
 
 #include "tests/support/ntfs_volume.h"
+#include "zal/platform/security_services.h"
 #include "zal/security/account_names.h"
 #include "zal/security/effective_access.h"
 #include "zal/security/user_values.h"
@@ -103,8 +104,71 @@ void BM_ListWithOwnerAndAccessState(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The pieces, to see where a listing's time goes.
+void BM_ListWithOwnerOnly(benchmark::State& state)
+{
+    Folder& f = TestFolder();
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(f.error.toUtf8().constData());
+        return;
+    }
+    int count = 0;
+    for (auto _ : state) {
+        count = ForEachEntry(
+            f.path, [](const QString& path) { benchmark::DoNotOptimize(zal::GetOwnerName(path)); });
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_ListWithAccessStateOnly(benchmark::State& state)
+{
+    Folder& f = TestFolder();
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(f.error.toUtf8().constData());
+        return;
+    }
+    int count = 0;
+    for (auto _ : state) {
+        count = ForEachEntry(f.path, [](const QString& path) {
+            benchmark::DoNotOptimize(zal::GetAccessState(path));
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_ReadDaclOnly(benchmark::State& state)
+{
+    Folder& f = TestFolder();
+    if (!f.error.isEmpty()) {
+        state.SkipWithError(f.error.toUtf8().constData());
+        return;
+    }
+    int count = 0;
+    for (auto _ : state) {
+        count = ForEachEntry(f.path, [](const QString& path) {
+            QByteArray bytes;
+            benchmark::DoNotOptimize(zal::securityServices().getFileDacl(path, &bytes));
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The user's account look-up that every access state starts with.
+void BM_LookupUserAccount(benchmark::State& state)
+{
+    const QString name = zal::QueryCurrentUserName();
+    for (auto _ : state) {
+        zal::Account account;
+        benchmark::DoNotOptimize(zal::securityServices().lookupAccountName(name, &account));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ListWithOwnerOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWithAccessStateOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDaclOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupUserAccount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListNamesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListWithOwnerAndAccessState)->Unit(benchmark::kMillisecond);
 

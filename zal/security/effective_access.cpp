@@ -8,18 +8,6 @@
 namespace zal {
 namespace {
 
-// The account's SID, or nothing when the name resolves to no account.
-std::optional<Sid> AccountSid(const QString& accountName)
-{
-    Account account;
-    if (const WinError error = securityServices().lookupAccountName(accountName, &account);
-        error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "account" << accountName << "not found:" << winErrorName(error);
-        return std::nullopt;
-    }
-    return account.sid;
-}
-
 // groups null: only the user's own SID counts.
 EffectiveMasks AccumulateMasks(const Acl& dacl, const Sid& user, const QString* groups)
 {
@@ -51,7 +39,7 @@ bool GetEffectiveMasks(const QString& path, const QString& accountName, bool inc
                        const QString& groups, EffectiveMasks* masks)
 {
     *masks = {};
-    const std::optional<Sid> user = AccountSid(accountName);
+    const std::optional<Sid> user = AccountSidOf(accountName);
     if (!user)
         return false;
 
@@ -98,7 +86,7 @@ std::optional<AccessState> GetDescriptorAccessState(QByteArrayView descriptor,
                                                     const QString& userName,
                                                     const QString& userGroups)
 {
-    const std::optional<Sid> user = AccountSid(userName);
+    const std::optional<Sid> user = AccountSidOf(userName);
     if (!user)
         return std::nullopt;
     const std::optional<SecurityDescriptor> parsed = SecurityDescriptor::fromBytes(descriptor);

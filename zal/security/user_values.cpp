@@ -8,7 +8,19 @@ namespace zal {
 namespace {
 
 QString g_userName;
+std::optional<Sid> g_userSid;
 QString g_userGroups = QStringLiteral("<Everyone>");
+
+std::optional<Sid> LookUpSid(const QString& accountName)
+{
+    Account account;
+    if (const WinError error = securityServices().lookupAccountName(accountName, &account);
+        error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "account" << accountName << "not found:" << winErrorName(error);
+        return std::nullopt;
+    }
+    return account.sid;
+}
 
 } // namespace
 
@@ -25,6 +37,14 @@ QString CurrentUserGroups()
 void SetCurrentUserName(const QString& name)
 {
     g_userName = name;
+    g_userSid = name.isEmpty() ? std::nullopt : LookUpSid(name);
+}
+
+std::optional<Sid> AccountSidOf(const QString& accountName)
+{
+    if (g_userSid && accountName == g_userName)
+        return g_userSid;
+    return LookUpSid(accountName);
 }
 
 void SetCurrentUserGroups(const QString& groups)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "zal/platform/sid.h"
+
 #include <QString>
+#include <optional>
 
 namespace zal {
 
@@ -9,8 +12,14 @@ namespace zal {
 // before any worker starts; workers only read them.
 QString CurrentUserName();
 QString CurrentUserGroups(); // "<Administrators><Users><Everyone>" form
+// Also looks the name's SID up once, so that access checks for the current user need not ask
+// the account database for every object.
 void SetCurrentUserName(const QString& name);
 void SetCurrentUserGroups(const QString& groups);
+
+// The SID of accountName: the one found when the current user's name was set when accountName is
+// that name, else asked from the platform. Nothing when the name has no account.
+std::optional<Sid> AccountSidOf(const QString& accountName);
 
 // The effective user's account name from the platform.
 QString QueryCurrentUserName();

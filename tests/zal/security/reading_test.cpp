@@ -391,6 +391,17 @@ TEST(UserValues, GroupsTextEndsWithEveryone)
               QStringLiteral("<Everyone>"));
     EXPECT_EQ(QueryCurrentUserGroups(QString()), QStringLiteral("<Everyone>"));
 
+    // The current user's SID is found once, when the name is set.
+    Account account;
+    ASSERT_EQ(securityServices().lookupAccountName(name, &account), ERROR_SUCCESS);
+    SetCurrentUserName(name);
+    EXPECT_EQ(AccountSidOf(name), account.sid);
+    EXPECT_EQ(AccountSidOf(QStringLiteral("Everyone")), Sid::everyone());
+    SetCurrentUserName(QStringLiteral("no-such-user-zal"));
+    EXPECT_EQ(AccountSidOf(QStringLiteral("no-such-user-zal")), std::nullopt);
+    SetCurrentUserName({});
+    EXPECT_EQ(AccountSidOf(QString()), std::nullopt);
+
     EXPECT_TRUE(GroupsTextContains(groups, QStringLiteral("Everyone")));
     EXPECT_FALSE(GroupsTextContains(groups, QStringLiteral("everyone"))); // case-sensitive
     EXPECT_FALSE(GroupsTextContains(groups, QStringLiteral("Every")));
