@@ -70,12 +70,24 @@ std::optional<SecurityDescriptor> SecurityDescriptor::fromBytes(QByteArrayView d
     return sd;
 }
 
-QByteArray SecurityDescriptor::bytes() const
+quint16 SecurityDescriptor::control() const
 {
     quint16 control = m_control | SE_SELF_RELATIVE;
     control =
         m_daclState == DaclState::Absent ? control & ~SE_DACL_PRESENT : control | SE_DACL_PRESENT;
-    control = m_saclPresent ? control | SE_SACL_PRESENT : control & ~SE_SACL_PRESENT;
+    return m_saclPresent ? control | SE_SACL_PRESENT : control & ~SE_SACL_PRESENT;
+}
+
+bool SecurityDescriptor::operator==(const SecurityDescriptor& other) const
+{
+    return control() == other.control() && m_owner == other.m_owner && m_group == other.m_group &&
+           m_saclPresent == other.m_saclPresent && m_sacl == other.m_sacl &&
+           m_daclState == other.m_daclState && m_dacl == other.m_dacl;
+}
+
+QByteArray SecurityDescriptor::bytes() const
+{
+    const quint16 control = this->control();
 
     QByteArray out(HeaderSize, '\0');
     out[0] = char(SECURITY_DESCRIPTOR_REVISION);
@@ -128,7 +140,7 @@ void SecurityDescriptor::copyDaclFrom(const SecurityDescriptor& other)
 {
     m_daclState = other.m_daclState;
     m_dacl = other.m_dacl;
-    m_control = (m_control & ~SE_DACL_CONTROL_BITS) | (other.m_control & SE_DACL_CONTROL_BITS);
+    m_control = (m_control & ~SE_DACL_CONTROL_BITS) | (other.control() & SE_DACL_CONTROL_BITS);
 }
 
 void SecurityDescriptor::removeSacl()

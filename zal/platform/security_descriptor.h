@@ -77,8 +77,9 @@ public:
     QByteArray bytes() const;
     qsizetype size() const { return bytes().size(); }
 
-    quint16 control() const { return m_control; }
-    // Sets the control word; the PRESENT bits are overridden by the held DACL/SACL state.
+    // The control word as written: SE_SELF_RELATIVE set, the PRESENT bits following the state.
+    quint16 control() const;
+    // Sets the control word; SE_DACL_PRESENT / SE_SACL_PRESENT keep following the held state.
     void setControl(quint16 control) { m_control = control; }
 
     const std::optional<Sid>& owner() const { return m_owner; }
@@ -103,7 +104,7 @@ public:
     // Only the DACL, its control bits and SE_SELF_RELATIVE: what a DACL-only read returns.
     SecurityDescriptor daclPart() const;
 
-    bool operator==(const SecurityDescriptor& other) const = default;
+    bool operator==(const SecurityDescriptor& other) const;
 
 private:
     quint16 m_control = SE_SELF_RELATIVE;
