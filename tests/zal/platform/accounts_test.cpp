@@ -16,6 +16,8 @@ struct NameCase
     const char* domain; // expected domain
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class LookupName : public ::testing::TestWithParam<NameCase>
 {};
 

@@ -13,6 +13,8 @@ struct SidCase
     const char* hex; // binary form
 };
 
+void PrintTo(const SidCase& c, std::ostream* os) { *os << c.text; }
+
 class SidForms : public ::testing::TestWithParam<SidCase>
 {};
 
