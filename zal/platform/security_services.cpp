@@ -1,0 +1,30 @@
+#include "zal/platform/security_services.h"
+
+#include "zal/platform/xattr_security.h"
+
+#include <atomic>
+
+namespace zal {
+
+namespace {
+std::atomic<SecurityServices*> g_services{nullptr};
+}
+
+SecurityServices& realSecurityServices()
+{
+    static XattrSecurityServices services;
+    return services;
+}
+
+SecurityServices& securityServices()
+{
+    SecurityServices* s = g_services.load(std::memory_order_acquire);
+    return s ? *s : realSecurityServices();
+}
+
+void setSecurityServices(SecurityServices* services)
+{
+    g_services.store(services, std::memory_order_release);
+}
+
+} // namespace zal

@@ -1,0 +1,556 @@
+#include "zal/platform/xattr_security.h"
+
+#include "zal/platform/accounts.h"
+#include "zal/platform/logging.h"
+#include "zal/platform/volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace zal {
+
+namespace {
+
+constexpr char NtfsAclAttribute[] = "system.ntfs_acl";           // ntfs-3g
+constexpr char NtfsSecurityAttribute[] = "system.ntfs_security"; // kernel ntfs3
+
+// Where an object's descriptor lives.
+struct Target
+{
+    QByteArray path;
+    struct stat st = {};
+    bool ntfs = false;
+    const char* attribute = NtfsAclAttribute;
+    int mountId = -1;
+    QString mountPoint;
+};
+
+WinError errorForPath(int e, const QByteArray& path)
+{
+    if (e == ENOENT)
+        return winErrorForMissingPath(path.constData());
+    return winErrorFromErrno(e);
+}
+
+WinError locate(const QString& path, Target* t)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return ERROR_INVALID_NAME;
+    t->path = QFile::encodeName(path);
+    if (::stat(t->path.constData(), &t->st) != 0)
+        return errorForPath(errno, t->path);
+    const auto entry = volumes::mountEntryOf(path);
+    if (entry) {
+        t->ntfs = volumes::fileSystemOf(*entry) == QLatin1String("NTFS");
+        t->attribute =
+            entry->fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
+        t->mountId = entry->mountId;
+        t->mountPoint = entry->mountPoint;
+    }
+    return ERROR_SUCCESS;
+}
+
+// Reads the attribute whole: size query first, then the read. A too-small buffer answers EIO
+// (ntfs-3g), ENODATA (ntfs3) or ERANGE, so a failed read after a good size query is retried a
+// few times in case the descriptor grew in between. *absent is set when the object has no stored
+// descriptor (ntfs3: ENOENT on an existing file, ENODATA on the size query).
+WinError readAttribute(const Target& t, QByteArray* bytes, bool* absent)
+{
+    *absent = false;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::getxattr(t.path.constData(), t.attribute, nullptr, 0);
+        if (size < 0) {
+            const int e = errno;
+            if (e == ENODATA || (e == ENOENT && ::access(t.path.constData(), F_OK) == 0)) {
+                *absent = true;
+                return ERROR_SUCCESS;
+            }
+            return errorForPath(e, t.path);
+        }
+        bytes->resize(size);
+        if (size == 0) {
+            *absent = true;
+            return ERROR_SUCCESS;
+        }
+        const ssize_t got = ::getxattr(t.path.constData(), t.attribute, bytes->data(), size);
+        if (got >= 0) {
+            bytes->resize(got);
+            return ERROR_SUCCESS;
+        }
+        const int e = errno;
+        if (e != EIO && e != ERANGE && e != ENODATA)
+            return errorForPath(e, t.path);
+    }
+    return ERROR_IO_DEVICE;
+}
+
+WinError readStored(const Target& t, SecurityDescriptor* sd)
+{
+    if (!t.ntfs) {
+        *sd = posixDescriptor(t.st.st_uid, t.st.st_gid, t.st.st_mode, S_ISDIR(t.st.st_mode));
+        return ERROR_SUCCESS;
+    }
+    QByteArray bytes;
+    bool absent = false;
+    if (const WinError err = readAttribute(t, &bytes, &absent); err != ERROR_SUCCESS)
+        return err;
+    if (absent) {
+        *sd = SecurityDescriptor();
+        return ERROR_SUCCESS;
+    }
+    const auto parsed = SecurityDescriptor::fromBytes(bytes);
+    if (!parsed) {
+        qCWarning(lcSecurity) << "unreadable security descriptor stored for"
+                              << QFile::decodeName(t.path);
+        return ERROR_INVALID_SECURITY_DESCR;
+    }
+    *sd = *parsed;
+    return ERROR_SUCCESS;
+}
+
+WinError writeStored(const Target& t, SecurityDescriptor sd)
+{
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    // ntfs-3g refuses a descriptor without owner or group; an object that had none gets the ones
+    // its POSIX owner stands for.
+    if (!sd.owner())
+        sd.setOwner(accounts::sidForUid(t.st.st_uid));
+    if (!sd.group())
+        sd.setGroup(accounts::sidForGid(t.st.st_gid));
+    const QByteArray bytes = sd.bytes();
+    if (bytes.isEmpty())
+        return ERROR_INVALID_ACL;
+    // No XATTR_CREATE / XATTR_REPLACE: ntfs-3g refuses them.
+    if (::setxattr(t.path.constData(), t.attribute, bytes.constData(), size_t(bytes.size()), 0) !=
+        0) {
+        const int e = errno;
+        const WinError err = e == EINVAL ? ERROR_INVALID_SECURITY_DESCR : errorForPath(e, t.path);
+        qCWarning(lcSecurity) << "writing the security descriptor of" << QFile::decodeName(t.path)
+                              << "failed:" << winErrorName(err) << "errno" << e;
+        return err;
+    }
+    qCDebug(lcSecurity).nospace() << "descriptor written to " << QFile::decodeName(t.path) << ": "
+                                  << bytes.size() << " bytes, control 0x" << Qt::hex << sd.control()
+                                  << ", " << bytes.toHex();
+    return ERROR_SUCCESS;
+}
+
+// One entry the parent gives a child, with the index of the parent entry it comes from.
+struct Produced
+{
+    Ace ace;
+    qsizetype source;
+};
+
+Ace withInheritFlags(Ace ace, quint8 flags)
+{
+    ace.setFlags(flags);
+    return ace;
+}
+
+// Inheritance of one level. With alsoUnsplit, an entry that is split into an effective and an
+// inherit-only part is also offered whole, as some systems store it that way.
+QList<Produced> produce(const Acl& parent, bool childIsContainer, const Sid& owner,
+                        const Sid& group, bool alsoUnsplit)
+{
+    QList<Produced> out;
+    const auto& entries = parent.entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Ace& ace = entries[i];
+        const quint8 f = ace.flags();
+        const quint8 inherit = f & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+        const bool effective =
+            childIsContainer ? (f & CONTAINER_INHERIT_ACE) : (f & OBJECT_INHERIT_ACE);
+        const bool propagate = childIsContainer && inherit && !(f & NO_PROPAGATE_INHERIT_ACE);
+        if (!effective && !propagate)
+            continue;
+
+        const Ace passedOn = withInheritFlags(ace, inherit | INHERIT_ONLY_ACE | INHERITED_ACE);
+        if (!effective) {
+            out.append({passedOn, i});
+            continue;
+        }
+        Ace applied = withInheritFlags(ace, INHERITED_ACE);
+        if (ace.sid() == Sid::creatorOwner() && owner.isValid())
+            applied.setSid(owner);
+        else if (ace.sid() == Sid::creatorGroup() && group.isValid())
+            applied.setSid(group);
+        applied.setMask(mapGenericFileRights(ace.mask()));
+        const bool changed = applied.sid() != ace.sid() || applied.mask() != ace.mask();
+        const Ace whole = withInheritFlags(ace, inherit | INHERITED_ACE);
+        if (propagate && !changed) {
+            out.append({whole, i});
+        } else {
+            out.append({applied, i});
+            if (propagate) {
+                out.append({passedOn, i});
+                if (alsoUnsplit)
+                    out.append({whole, i});
+            }
+        }
+    }
+    return out;
+}
+
+// Same entry for inheritance-source purposes: generic rights compared after mapping.
+bool sameEntry(const Ace& a, const Ace& b)
+{
+    constexpr quint8 inheritBits =
+        OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | NO_PROPAGATE_INHERIT_ACE | INHERIT_ONLY_ACE;
+    return a.type() == b.type() && a.sid() == b.sid() &&
+           (a.flags() & inheritBits) == (b.flags() & inheritBits) &&
+           mapGenericFileRights(a.mask()) == mapGenericFileRights(b.mask());
+}
+
+QString parentFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QLatin1String("/"))
+        return {};
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : clean.left(slash);
+}
+
+// The parent folder's DACL when it lies on the same volume and is not the volume's root's
+// parent; nothing (no error) when there is nothing to inherit from.
+WinError parentDacl(const Target& child, const QString& path, std::optional<Acl>* dacl)
+{
+    dacl->reset();
+    const QString clean = QDir::cleanPath(path);
+    if (clean == child.mountPoint)
+        return ERROR_SUCCESS;
+    const QString parent = parentFolder(clean);
+    if (parent.isEmpty())
+        return ERROR_SUCCESS;
+    Target pt;
+    if (const WinError err = locate(parent, &pt); err != ERROR_SUCCESS)
+        return err;
+    if (!pt.ntfs || pt.mountId != child.mountId)
+        return ERROR_SUCCESS;
+    SecurityDescriptor sd;
+    if (const WinError err = readStored(pt, &sd); err != ERROR_SUCCESS)
+        return err;
+    if (sd.daclState() == DaclState::Present)
+        *dacl = sd.dacl();
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
+QList<Ace> inheritedEntries(const Acl& parentDacl, bool childIsContainer, const Sid& owner,
+                            const Sid& group)
+{
+    QList<Ace> out;
+    for (const Produced& p : produce(parentDacl, childIsContainer, owner, group, false))
+        out.append(p.ace);
+    return out;
+}
+
+SecurityDescriptor posixDescriptor(uid_t uid, gid_t gid, mode_t mode, bool isDirectory)
+{
+    const auto rights = [isDirectory](mode_t bits, bool isOwner) {
+        quint32 m = 0;
+        if (bits & 4)
+            m |= FILE_GENERIC_READ;
+        if (bits & 2)
+            m |=
+                FILE_GENERIC_WRITE | (isDirectory ? FILE_DELETE_CHILD : 0) | (isOwner ? DELETE : 0);
+        if (bits & 1)
+            m |= FILE_GENERIC_EXECUTE;
+        if (isOwner)
+            m |= READ_CONTROL | WRITE_DAC | WRITE_OWNER;
+        return m;
+    };
+    const Sid owner = accounts::sidForUid(uid);
+    const Sid group = accounts::sidForGid(gid);
+    Acl acl;
+    const struct
+    {
+        Sid sid;
+        quint32 mask;
+    } entries[] = {{owner, rights((mode >> 6) & 7, true)},
+                   {group, rights((mode >> 3) & 7, false)},
+                   {Sid::everyone(), rights(mode & 7, false)}};
+    for (const auto& e : entries) {
+        if (e.mask != 0)
+            acl.append(Ace::allow(e.sid, e.mask));
+    }
+    SecurityDescriptor sd;
+    sd.setOwner(owner);
+    sd.setGroup(group);
+    sd.setDacl(acl);
+    sd.setControl(SE_SELF_RELATIVE | SE_DACL_PRESENT | SE_DACL_PROTECTED);
+    return sd;
+}
+
+WinError readDescriptorAttribute(const QString& path, QByteArray* bytes)
+{
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    bool absent = false;
+    const WinError err = readAttribute(t, bytes, &absent);
+    if (err == ERROR_SUCCESS && absent)
+        bytes->clear();
+    return err;
+}
+
+WinError writeDescriptorAttribute(const QString& path, QByteArrayView bytes)
+{
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    if (::setxattr(t.path.constData(), t.attribute, bytes.data(), size_t(bytes.size()), 0) != 0)
+        return errno == EINVAL ? ERROR_INVALID_SECURITY_DESCR : errorForPath(errno, t.path);
+    return ERROR_SUCCESS;
+}
+
+WinError XattrSecurityServices::readDescriptor(const QString& path, SecurityDescriptor* sd)
+{
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    return readStored(t, sd);
+}
+
+WinError XattrSecurityServices::writeDescriptor(const QString& path, const SecurityDescriptor& sd)
+{
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    return writeStored(t, sd);
+}
+
+WinError XattrSecurityServices::getFileDacl(const QString& path, QByteArray* descriptor)
+{
+    SecurityDescriptor sd;
+    if (const WinError err = readDescriptor(path, &sd); err != ERROR_SUCCESS)
+        return err;
+    *descriptor = sd.daclPart().bytes();
+    return ERROR_SUCCESS;
+}
+
+WinError XattrSecurityServices::setFileDacl(const QString& path, QByteArrayView descriptor)
+{
+    const auto given = SecurityDescriptor::fromBytes(descriptor);
+    if (!given)
+        return ERROR_INVALID_SECURITY_DESCR;
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    SecurityDescriptor sd;
+    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
+        return err;
+    sd.copyDaclFrom(*given);
+    return writeStored(t, sd);
+}
+
+WinError XattrSecurityServices::getOwner(const QString& path, Sid* owner)
+{
+    SecurityDescriptor sd;
+    if (const WinError err = readDescriptor(path, &sd); err != ERROR_SUCCESS)
+        return err;
+    if (!sd.owner())
+        return ERROR_INVALID_OWNER;
+    *owner = *sd.owner();
+    return ERROR_SUCCESS;
+}
+
+WinError XattrSecurityServices::setOwner(const QString& path, const Sid& owner)
+{
+    if (!owner.isValid())
+        return ERROR_INVALID_SID;
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    SecurityDescriptor sd;
+    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
+        return err;
+    sd.setOwner(owner);
+    return writeStored(t, sd);
+}
+
+WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDescriptor* out)
+{
+    SecurityDescriptor sd;
+    if (const WinError err = readDescriptor(path, &sd); err != ERROR_SUCCESS)
+        return err;
+    *out = sd.daclPart();
+    out->setGroup(sd.group());
+    return ERROR_SUCCESS;
+}
+
+WinError XattrSecurityServices::setDacl(const QString& path, const Acl* dacl, quint32 info)
+{
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    SecurityDescriptor sd;
+    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
+        return err;
+
+    bool isProtected = sd.control() & SE_DACL_PROTECTED;
+    if (info & PROTECTED_DACL_SECURITY_INFORMATION)
+        isProtected = true;
+    else if (info & UNPROTECTED_DACL_SECURITY_INFORMATION)
+        isProtected = false;
+
+    quint16 control = sd.control() & ~SE_DACL_CONTROL_BITS;
+    if (isProtected) {
+        if (dacl)
+            sd.setDacl(*dacl);
+        else
+            sd.setNullDacl();
+        control |= SE_DACL_PRESENT | SE_DACL_AUTO_INHERITED | SE_DACL_PROTECTED;
+    } else {
+        std::optional<Acl> parent;
+        if (const WinError err = parentDacl(t, path, &parent); err != ERROR_SUCCESS)
+            return err;
+        Acl merged;
+        if (dacl) {
+            merged.setRevision(dacl->revision());
+            for (const Ace& ace : dacl->entries()) {
+                if (!ace.isInherited())
+                    merged.append(ace);
+            }
+        }
+        if (parent) {
+            const QList<Ace> inherited =
+                inheritedEntries(*parent, S_ISDIR(t.st.st_mode), sd.owner().value_or(Sid()),
+                                 sd.group().value_or(Sid()));
+            merged.entries().append(inherited);
+            if (parent->revision() > merged.revision())
+                merged.setRevision(parent->revision());
+        }
+        // A null DACL stays null unless the parent gives the object something to inherit.
+        if (!dacl && merged.isEmpty())
+            sd.setNullDacl();
+        else
+            sd.setDacl(merged);
+        control |= SE_DACL_PRESENT | SE_DACL_AUTO_INHERITED;
+    }
+    sd.setControl(control);
+    return writeStored(t, sd);
+}
+
+WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool isContainer,
+                                                     const Acl& acl, QStringList* sources)
+{
+    Target t;
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+        return err;
+    *sources = QStringList(acl.count());
+    if (!t.ntfs)
+        return ERROR_SUCCESS;
+
+    Sid owner, group;
+    {
+        SecurityDescriptor own;
+        if (readStored(t, &own) == ERROR_SUCCESS) {
+            owner = own.owner().value_or(Sid());
+            group = own.group().value_or(Sid());
+        }
+    }
+
+    // Ancestors from the parent up to the volume's root, read as the walk needs them.
+    struct Ancestor
+    {
+        QString path;
+        std::optional<Acl> dacl;
+    };
+    QList<Ancestor> ancestors;
+    const QString clean = QDir::cleanPath(path);
+    auto ancestorAt = [&](qsizetype level) -> const Ancestor* {
+        while (ancestors.size() <= level) {
+            const QString below = ancestors.isEmpty() ? clean : ancestors.last().path;
+            if (below == t.mountPoint || below == QLatin1String("/"))
+                return nullptr;
+            const QString folder = parentFolder(below);
+            Target at;
+            if (locate(folder, &at) != ERROR_SUCCESS || !at.ntfs || at.mountId != t.mountId)
+                return nullptr;
+            Ancestor a{folder, std::nullopt};
+            SecurityDescriptor sd;
+            if (readStored(at, &sd) == ERROR_SUCCESS && sd.daclState() == DaclState::Present)
+                a.dacl = sd.dacl();
+            ancestors.append(a);
+        }
+        return &ancestors[level];
+    };
+
+    for (qsizetype i = 0; i < acl.count(); ++i) {
+        if (!acl.entries()[i].isInherited())
+            continue;
+        Ace target = acl.entries()[i];
+        bool childIsContainer = isContainer;
+        for (qsizetype level = 0;; ++level) {
+            const Ancestor* a = ancestorAt(level);
+            if (!a || !a->dacl)
+                break;
+            // The object's own owner and group replace CREATOR OWNER / GROUP only one level up;
+            // further up the sought entries are the inheritable ones, which keep them.
+            const QList<Produced> produced =
+                produce(*a->dacl, childIsContainer, level == 0 ? owner : Sid(),
+                        level == 0 ? group : Sid(), true);
+            const auto match =
+                std::find_if(produced.begin(), produced.end(),
+                             [&](const Produced& p) { return sameEntry(p.ace, target); });
+            if (match == produced.end())
+                break;
+            (*sources)[i] = a->path;
+            const Ace& origin = a->dacl->entries()[match->source];
+            if (!origin.isInherited())
+                break;
+            target = origin;
+            childIsContainer = true;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+WinError XattrSecurityServices::lookupAccountName(const QString& name, Account* account)
+{
+    return accounts::lookupName(name, account);
+}
+
+WinError XattrSecurityServices::lookupAccountSid(const Sid& sid, Account* account)
+{
+    return accounts::lookupSid(sid, account);
+}
+
+QList<Account> XattrSecurityServices::knownAccounts()
+{
+    return accounts::all();
+}
+
+CurrentUser XattrSecurityServices::currentUser()
+{
+    return zal::currentUser();
+}
+
+WinError XattrSecurityServices::enablePrivilege(Privilege privilege, bool on)
+{
+    return ProcessToken::instance().enable(privilege, on);
+}
+
+bool XattrSecurityServices::isPrivilegeEnabled(Privilege privilege)
+{
+    return ProcessToken::instance().isEnabled(privilege);
+}
+
+} // namespace zal
