@@ -88,6 +88,14 @@ void TimeCheckEngine::ShowMessage(const QString& text)
     emit messageShown(text);
 }
 
+void TimeCheckEngine::Alert(const QString& text)
+{
+    qCInfo(lcHorvaneQuery).noquote() << text;
+    if (m_services.alert) {
+        m_services.alert(text);
+    }
+}
+
 void TimeCheckEngine::StartQuery()
 {
     if (m_bQueryRunning || !m_bNetwork) {
@@ -268,6 +276,7 @@ void TimeCheckEngine::SetStatus(int status)
         m_nStatus = 2;
         Beep3();
     }
+    qCDebug(lcHorvaneQuery) << "status" << m_nStatus;
     emit statusChanged(m_nStatus);
 }
 
@@ -317,8 +326,9 @@ void TimeCheckEngine::CorrectSystemClock()
         emit offsetDisplayChanged();
         return;
     }
-    qCDebug(lcHorvaneQuery).noquote() << "setting the clock failed:" << result.error;
-    emit clockCorrectionFailed(Text(text::kClockErrorWindow).arg(result.error));
+    const QString windowText = Text(text::kClockErrorWindow).arg(result.error);
+    qCInfo(lcHorvaneQuery).noquote() << QString(windowText).replace(u'\r', u' ');
+    emit clockCorrectionFailed(windowText);
     ShowMessage(Text(text::kClockSetFailed));
 }
 
@@ -367,9 +377,7 @@ bool TimeCheckEngine::StartPeriodicCheck()
         m_nRunningPeriod = 0;
     }
     if (!m_periodicTimer->start(static_cast<qint64>(m_nCheckPeriod) * 1000)) {
-        if (m_services.alert) {
-            m_services.alert(Text(text::kNoPeriodicTimer));
-        }
+        Alert(Text(text::kNoPeriodicTimer));
         return false;
     }
     m_bPeriodicArmed = true;
@@ -418,9 +426,7 @@ void TimeCheckEngine::OnPeriodicTick()
     if (m_nCheckPeriod != m_nRunningPeriod) {
         m_periodicTimer->stop();
         if (!m_periodicTimer->start(static_cast<qint64>(m_nCheckPeriod) * 1000)) {
-            if (m_services.alert) {
-                m_services.alert(Text(text::kNoPeriodicTimer));
-            }
+            Alert(Text(text::kNoPeriodicTimer));
             emit periodicCheckFailed();
             StopPeriodicCheck();
             return;

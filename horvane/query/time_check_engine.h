@@ -82,6 +82,7 @@ private:
     friend class CTimeSocket;
 
     void ShowMessage(const QString& text);
+    void Alert(const QString& text); // a notice with an OK button
     void OnHostResolved(const QHostInfo& info);
     void ConnectToHost(const QHostAddress& address, bool looked);
     void ReleaseSocket();
