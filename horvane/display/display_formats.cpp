@@ -1,5 +1,7 @@
 #include "horvane/display/display_formats.h"
 
+#include <ctime>
+
 namespace horvane {
 
 namespace {
@@ -54,6 +56,22 @@ int TimeFormatIndex(const QString& format)
 int DateFormatIndex(const QString& format)
 {
     return IndexOfFormat(kDateFormats, format);
+}
+
+QString FormatSampleTime(const QString& format)
+{
+    std::tm sample{};
+    sample.tm_year = 1998 - 1900;
+    sample.tm_mon = 4;
+    sample.tm_mday = 24;
+    sample.tm_hour = 10;
+    sample.tm_min = 48;
+    sample.tm_sec = 48;
+    sample.tm_isdst = -1;
+    std::mktime(&sample); // fills the day of the week for %a
+    char buffer[128];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format.toLocal8Bit().constData(), &sample);
+    return n == 0 ? QString() : QString::fromLocal8Bit(buffer, qsizetype(n));
 }
 
 } // namespace horvane

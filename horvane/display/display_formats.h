@@ -41,4 +41,8 @@ QString DateSampleFromFormat(const QString& format);
 int TimeFormatIndex(const QString& format);
 int DateFormatIndex(const QString& format);
 
+// A format applied to 1998-05-24 10:48:48 local time: the fixed text a panel's font is fitted to,
+// so that the font does not change size with the digits.
+QString FormatSampleTime(const QString& format);
+
 } // namespace horvane
