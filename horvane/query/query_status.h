@@ -6,10 +6,11 @@
 namespace horvane::query {
 
 // Query status values; the pairs 1/2, 3/4, 5/6 and 8/9 blink by switching to their partner.
-enum QueryStatus : int {
+enum QueryStatus : int
+{
     STATUS_OK = 0,
-    STATUS_FAILED = 1, // and 2
-    STATUS_RESOLVING = 3, // and 4
+    STATUS_FAILED = 1,     // and 2
+    STATUS_RESOLVING = 3,  // and 4
     STATUS_CONNECTING = 5, // and 6
     STATUS_SENT = 7,
     STATUS_WAITING = 8, // and 9
@@ -22,7 +23,7 @@ inline constexpr int kStatusIconCount = 10;
 inline constexpr int kStatusRowHeight = 18; // pixels per icon row of the status column
 inline constexpr int kStatusIconSize = 16;
 
-int StatusIconRow(int icon); // 0..4
+int StatusIconRow(int icon);  // 0..4
 int BlinkPartner(int status); // the partner of a paired value, else the value itself
 
 struct StatusIcons

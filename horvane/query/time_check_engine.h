@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
+
+class QHostAddress;
+class QHostInfo;
 
 namespace horvane::settings {
 class SettingsStore;
@@ -31,8 +33,8 @@ public:
     ~TimeCheckEngine() override; // writes the six query settings back
 
     // Query.
-    void StartQuery(); // nothing while a query runs or without network
-    int OnQueryCleanup(); // aborts the running query (look-up, timeout, socket); returns 1
+    void StartQuery();          // nothing while a query runs or without network
+    int OnQueryCleanup();       // aborts the running query (look-up, timeout, socket); returns 1
     void SetStatus(int status); // 1 beeps three times; see QueryStatus
     int GetStatus() const { return m_nStatus; }
     void SetStatusQuietly(int status); // the blink switch of a paint: no beep
@@ -42,12 +44,13 @@ public:
     void SetOffset(double offset); // with automatic correction also sets the clock
     void CorrectSystemClock();
     qint64 GetCorrectedTime() const; // Unix seconds
-    QString FormatCorrectedTime(const QString& strftimeFormat) const; // local time; empty on failure
+    QString
+    FormatCorrectedTime(const QString& strftimeFormat) const; // local time; empty on failure
 
     // Settings that the settings dialog changes; each is written at once.
     void SetAutoCorrect(bool on);
-    void SetHost(const QString& host); // an empty host is ignored
-    void SetProtocol(const QString& protocol); // "SNTP" or "Time"
+    void SetHost(const QString& host);             // an empty host is ignored
+    void SetProtocol(const QString& protocol);     // "SNTP" or "Time"
     void SetSocketType(const QString& socketType); // "UDP" or "TCP"
     bool StartPeriodicCheck();
     void StopPeriodicCheck();
@@ -68,7 +71,7 @@ signals:
     void messageShown(const QString& text); // empty text: clear the log
     void queryStarted();
     void queryFinished();
-    void dateRefreshRequested(); // after a good reply
+    void dateRefreshRequested();   // after a good reply
     void applySettingsRequested(); // settings dialog: push what it shows, now (direct connection)
     void offsetDisplayChanged();
     void periodicCheckFailed(); // a re-arm of the periodic timer failed; checking is off
@@ -79,8 +82,9 @@ private:
     friend class CTimeSocket;
 
     void ShowMessage(const QString& text);
-    void OnHostResolved(int lookupId, const class QHostInfo& info);
-    void ConnectToHost(const QString& address);
+    void OnHostResolved(const QHostInfo& info);
+    void ConnectToHost(const QHostAddress& address, bool looked);
+    void ReleaseSocket();
     void OnReplyTimeout();
     void OnPeriodicTick();
     void PostQueryCleanup();
@@ -94,9 +98,10 @@ private:
     TimeCheckServices m_services;
     std::unique_ptr<EngineTimer> m_timeoutTimer;
     std::unique_ptr<EngineTimer> m_periodicTimer;
-    std::unique_ptr<CTimeSocket> m_pSocket;
-    int m_hLookup = -1;          // QHostInfo look-up id, -1 when none
-    quint64 m_nQuerySerial = 0;  // tells a posted clean-up which query it belongs to
+    CTimeSocket* m_pSocket = nullptr; // child; deleted later by the clean-up
+    bool m_bPeriodicArmed = false;    // the periodic timer runs
+    int m_hLookup = -1;               // QHostInfo look-up id, -1 when none
+    quint64 m_nQuerySerial = 0;       // tells a posted clean-up which query it belongs to
     bool m_bNetwork = true;
     bool m_bAutoCorrect = true;
     bool m_bPeriodic = true;

@@ -5,7 +5,6 @@
 #include "horvane/query/engine_timer.h"
 
 #include <QString>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,8 +16,8 @@ struct TimeCheckServices
 {
     std::shared_ptr<const platform::SystemClock> clock;
     std::shared_ptr<platform::ClockSetter> clockSetter;
-    std::shared_ptr<TimerFactory> timers; // reply timeout and periodic timer
-    std::function<void()> beep;           // one audible signal
+    std::shared_ptr<TimerFactory> timers;      // reply timeout and periodic timer
+    std::function<void()> beep;                // one audible signal
     std::function<void(const QString&)> alert; // a notice with an OK button
     quint16 sntpPort = 123;
     quint16 timePort = 37;

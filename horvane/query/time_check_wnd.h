@@ -82,7 +82,7 @@ private:
     void OpenErrorWindow(const QString& text);
     void UpdateCursor(int y);
 
-    TimeCheckEngine* m_pEngine = nullptr; // child object
+    TimeCheckEngine* m_pEngine = nullptr;             // child object
     display::CTimedMessageDlg* m_pHelpWnd = nullptr;  // cleared by the window when it closes
     display::CTimedMessageDlg* m_pErrorWnd = nullptr; // cleared by the window when it closes
 };

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 class QSettings;
@@ -61,7 +60,7 @@ inline constexpr bool ShowDate = true;
 class SettingsStore
 {
 public:
-    SettingsStore();                               // the user's settings
+    SettingsStore();                                // the user's settings
     explicit SettingsStore(const QString& iniPath); // an INI file of its own (tests, tools)
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
