@@ -333,7 +333,7 @@ void CClockFrame::ApplyWindowFlags()
 void CClockFrame::ApplyWindowRect(const WinRect& rect)
 {
     // The rectangle is the outer one, frame included, as the settings keep it.
-    const QSize frameExtra = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    const QSize frameExtra = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
     m_bRestoringRect = true;
     move(rect.left, rect.top);
     resize(std::max(1, rect.Width() - frameExtra.width()),

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include "horvane/display/clock_panel.h"
 #include "horvane/display/command_state.h"
 #include "horvane/display/window_geometry.h"
 #include "horvane/query/time_check_services.h"
@@ -17,7 +18,6 @@ class QAction;
 class QMenu;
 class QTimer;
 class CClockFace;
-class CClockPanel;
 class CZoneWatcher;
 
 namespace horvane::settings {
@@ -60,7 +60,7 @@ public:
 
     // Commands of the three menus, by id; disabled ones do nothing.
     void OnCommand(int id);
-    CommandUi CommandState(int id) const;
+    horvane::CommandUi CommandState(int id) const;
     // Left click on the tray icon, and the "最小化" command (fromTray false).
     void ToggleHidden(bool fromTray);
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);

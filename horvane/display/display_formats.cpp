@@ -1,6 +1,9 @@
 #include "horvane/display/display_formats.h"
 
+#include <clocale>
 #include <ctime>
+
+#include <locale.h>
 
 namespace horvane {
 
@@ -69,8 +72,11 @@ QString FormatSampleTime(const QString& format)
     sample.tm_sec = 48;
     sample.tm_isdst = -1;
     std::mktime(&sample); // fills the day of the week for %a
+    // Day and month names as the clock shows them: the C locale's, whatever the user's.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     char buffer[128];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, format.toLocal8Bit().constData(), &sample);
+    const std::size_t n =
+        strftime_l(buffer, sizeof buffer, format.toLocal8Bit().constData(), &sample, cLocale);
     return n == 0 ? QString() : QString::fromLocal8Bit(buffer, qsizetype(n));
 }
 
