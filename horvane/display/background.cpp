@@ -1,8 +1,8 @@
 #include "horvane/display/background.h"
 
-#include <QPainter>
-
 #include "horvane/display/window_geometry.h"
+
+#include <QPainter>
 
 namespace horvane {
 

@@ -1,15 +1,15 @@
 #include "horvane/display/clock_about_dlg.h"
 
+#include "horvane/display/background.h"
+#include "horvane/res/images.h"
+#include "horvane/res/resource_ids.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-
-#include "horvane/display/background.h"
-#include "horvane/res/images.h"
-#include "horvane/res/resource_ids.h"
 
 using namespace horvane::res;
 
@@ -37,8 +37,10 @@ constexpr const char* kMakerTip = "Tessmark 軟體工作室";
 
 QFont DialogFont()
 {
+    // The Ming face of the dialog for the Chinese; its Latin letters are poor, so a sans face
+    // comes first for those.
     QFont font;
-    font.setFamilies({QStringLiteral("新細明體"), QStringLiteral("PMingLiU"),
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("新細明體"),
                       QStringLiteral("AR PL UMing TW")});
     font.setPointSize(9);
     return font;

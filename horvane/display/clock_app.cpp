@@ -1,17 +1,16 @@
 #include "horvane/display/clock_app.h"
 
-#include <cstdlib>
-#include <ctime>
+#include "horvane/display/clock_frame.h"
+#include "horvane/display/display_log.h"
+#include "horvane/display/quit_signals.h"
+#include "horvane/settings/settings_store.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSessionManager>
-
-#include "horvane/display/clock_frame.h"
-#include "horvane/display/display_log.h"
-#include "horvane/display/quit_signals.h"
-#include "horvane/settings/settings_store.h"
+#include <cstdlib>
+#include <ctime>
 
 CClockApp::CClockApp() = default;
 

@@ -1,12 +1,12 @@
 #include "horvane/display/clock_face.h"
 
+#include "horvane/display/background.h"
+
+#include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QFrame>
 #include <QStyle>
 #include <QStyleOptionFrame>
-
-#include "horvane/display/background.h"
 
 namespace {
 constexpr int kEdgeWidth = 2; // the sunken client edge the framed window shows

@@ -1,16 +1,5 @@
 #include "horvane/display/clock_frame.h"
 
-#include <ctime>
-
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QLayout>
-#include <QMenu>
-#include <QMenuBar>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
-
 #include "horvane/display/clock_about_dlg.h"
 #include "horvane/display/clock_face.h"
 #include "horvane/display/clock_panel.h"
@@ -25,13 +14,24 @@
 #include "horvane/res/strings.h"
 #include "horvane/settings/settings_store.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <ctime>
+
 using namespace horvane;
 using namespace horvane::res;
 
 namespace {
 
-constexpr int kTickMs = 97;             // IDT_CLOCK_TICK
-constexpr int kTrayTipLength = 63;      // what the notification area keeps of the tip
+constexpr int kTickMs = 97;        // IDT_CLOCK_TICK
+constexpr int kTrayTipLength = 63; // what the notification area keeps of the tip
 const char* const kMenuTextProperty = "horvaneMenuText";
 
 } // namespace
@@ -52,7 +52,11 @@ CClockFrame::CClockFrame(settings::SettingsStore& settings, Options options, QWi
     setCentralWidget(m_pFace);
     connect(m_pFace, &CClockFace::LeftPressed, this, &CClockFrame::OnFacePressed);
     connect(m_pFace, &CClockFace::LeftDragged, this, &CClockFrame::OnFaceDragged);
-    connect(m_pFace, &CClockFace::LeftReleased, this, [this] { m_dragOffset.reset(); });
+    connect(m_pFace, &CClockFace::LeftReleased, this, [this] {
+        m_dragOffset.reset();
+        m_bManualMove = false;
+        m_bSystemMove = false;
+    });
     connect(m_pFace, &CClockFace::LeftDoubleClicked, this, &CClockFrame::SetTitleBar);
     connect(m_pFace, &CClockFace::RightPressed, this, &CClockFrame::ShowContextMenu);
 
@@ -61,7 +65,8 @@ CClockFrame::CClockFrame(settings::SettingsStore& settings, Options options, QWi
     CreateTrayIcon();
     // A clock hidden with no notification area to call it back would be lost.
     if (m_bHidden && !m_pTray) {
-        qCInfo(lcHorvaneDisplay) << "No notification area: the clock is shown although it was hidden";
+        qCInfo(lcHorvaneDisplay)
+            << "No notification area: the clock is shown although it was hidden";
         m_bHidden = false;
     }
 
@@ -82,6 +87,9 @@ CClockFrame::CClockFrame(settings::SettingsStore& settings, Options options, QWi
 
 CClockFrame::~CClockFrame()
 {
+    // Whatever way the program ends, the display settings are kept.
+    if (!m_bSettingsSaved)
+        SaveSettings();
     delete m_pTray;
 }
 
@@ -185,8 +193,8 @@ void CClockFrame::CreateChildren()
     const ChildLayout place = LayoutForClient(client.size(), m_bShowDate);
 
     if (m_options.services)
-        m_pTimeCheck = new query::CTimeCheckWnd(m_settings, m_options.network, *m_options.services,
-                                                m_pFace);
+        m_pTimeCheck =
+            new query::CTimeCheckWnd(m_settings, m_options.network, *m_options.services, m_pFace);
     else
         m_pTimeCheck = new query::CTimeCheckWnd(m_settings, m_options.network, m_pFace);
     m_pTimeCheck->setGeometry(place.status.ToQRect().translated(origin));
@@ -199,9 +207,9 @@ void CClockFrame::CreateChildren()
             &CClockFrame::RefreshDate);
 
     if (m_bShowDate && place.date)
-        m_pDatePanel = new CClockPanel(CorrectedText(m_strDateFormat), m_pFace,
-                                       place.date->ToQRect().translated(origin), m_strFontFace,
-                                       kAlignTop);
+        m_pDatePanel =
+            new CClockPanel(CorrectedText(m_strDateFormat), m_pFace,
+                            place.date->ToQRect().translated(origin), m_strFontFace, kAlignTop);
     m_pTimePanel = new CClockPanel(FormatSampleTime(m_strTimeFormat), m_pFace,
                                    place.time.ToQRect().translated(origin), m_strFontFace,
                                    m_bShowDate ? kAlignBottom : kAlignVCenter);
@@ -435,18 +443,29 @@ void CClockFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
 void CClockFrame::OnFacePressed(QPoint globalPos)
 {
     m_dragOffset.reset();
+    m_bSystemMove = false;
     if (m_bTitleBar)
         return;
-    // Without a title bar the clock is moved by its face.
-    if (QWindow* window = windowHandle(); window && window->startSystemMove())
-        return;
+    // Without a title bar the clock is moved by its face. The move starts only once the mouse
+    // travels, so that a double click still reaches the face.
+    m_pressPos = globalPos;
     m_dragOffset = globalPos - frameGeometry().topLeft();
 }
 
 void CClockFrame::OnFaceDragged(QPoint globalPos)
 {
-    if (m_dragOffset && !m_bTitleBar)
-        move(globalPos - *m_dragOffset);
+    if (!m_dragOffset || m_bTitleBar || m_bSystemMove)
+        return;
+    if (!m_bManualMove &&
+        (globalPos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (QWindow* window = windowHandle(); window && !m_bManualMove && window->startSystemMove()) {
+        m_bSystemMove = true;
+        return;
+    }
+    // The window system cannot move it for us: follow the mouse.
+    m_bManualMove = true;
+    move(globalPos - *m_dragOffset);
 }
 
 void CClockFrame::ShowContextMenu(QPoint globalPos)

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <map>
-#include <optional>
-#include <vector>
-
-#include <QMainWindow>
-#include <QPointer>
-#include <QSystemTrayIcon>
-
 #include "horvane/display/clock_panel.h"
 #include "horvane/display/command_state.h"
 #include "horvane/display/window_geometry.h"
 #include "horvane/query/time_check_services.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -41,8 +40,8 @@ public:
         std::function<QRect()> screenRect;
         // The engine's clock, clock setter and timers; the system's when not set.
         std::optional<horvane::query::TimeCheckServices> services;
-        bool trayIcon = true;   // put up an icon when the desktop has a notification area
-        bool watchZone = true;  // follow changes of the system time zone
+        bool trayIcon = true;  // put up an icon when the desktop has a notification area
+        bool watchZone = true; // follow changes of the system time zone
     };
 
     CClockFrame(horvane::settings::SettingsStore& settings, Options options,
@@ -85,6 +84,7 @@ public:
     CClockPanel* DatePanel() const { return m_pDatePanel; }
     horvane::query::CTimeCheckWnd* TimeCheck() const { return m_pTimeCheck; }
     CClockFace* Face() const { return m_pFace; }
+    CZoneWatcher* ZoneWatcher() const { return m_pZoneWatcher; }
     QMenu* ContextMenu() const { return m_pContextMenu; }
     QMenu* TrayMenu() const { return m_pTrayMenu; }
     QList<QAction*> ActionsFor(int id) const;
@@ -156,6 +156,9 @@ private:
     CZoneWatcher* m_pZoneWatcher = nullptr;
 
     bool m_bSettingsSaved = false;
-    bool m_bRestoringRect = false;     // window flags are being changed: moves are not the user's
-    std::optional<QPoint> m_dragOffset; // manual drag, where the system cannot move the window
+    bool m_bRestoringRect = false;      // window flags are being changed: moves are not the user's
+    std::optional<QPoint> m_dragOffset; // mouse position within the window while the face is held
+    QPoint m_pressPos;                  // where the face was pressed
+    bool m_bSystemMove = false;         // the window system moves the window for this press
+    bool m_bManualMove = false;         // the window follows the mouse ourselves
 };

@@ -1,10 +1,10 @@
 #include "horvane/display/clock_panel.h"
 
+#include "horvane/display/panel_fit.h"
+
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-
-#include "horvane/display/panel_fit.h"
 
 namespace {
 

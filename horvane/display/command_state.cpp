@@ -1,9 +1,9 @@
 #include "horvane/display/command_state.h"
 
-#include <cmath>
-
 #include "horvane/display/window_geometry.h"
 #include "horvane/res/resource_ids.h"
+
+#include <cmath>
 
 namespace horvane {
 

@@ -29,7 +29,8 @@ struct CommandUi
 
 CommandUi GetCommandUi(int id, const CommandContext& context);
 
-// "更改系統時間(系統落後 2.500 秒)" for +2.5: sign word, whole seconds and milliseconds of the offset.
+// "更改系統時間(系統落後 2.500 秒)" for +2.5: sign word, whole seconds and milliseconds of the
+// offset.
 QString CorrectClockText(double offset);
 
 } // namespace horvane

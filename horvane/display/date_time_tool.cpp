@@ -1,9 +1,9 @@
 #include "horvane/display/date_time_tool.h"
 
+#include "horvane/display/display_log.h"
+
 #include <QProcess>
 #include <QStandardPaths>
-
-#include "horvane/display/display_log.h"
 
 namespace horvane {
 
@@ -65,8 +65,8 @@ bool StartDateTimeTool()
     const auto tool = ChooseDateTimeTool(
         desktop, [](const QString& name) { return QStandardPaths::findExecutable(name); });
     if (!tool) {
-        qCWarning(lcHorvaneDisplay) << "No date and time settings tool found for the desktop"
-                                    << desktop;
+        qCWarning(lcHorvaneDisplay)
+            << "No date and time settings tool found for the desktop" << desktop;
         return false;
     }
     qCDebug(lcHorvaneDisplay) << "Starting" << tool->program << tool->arguments;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 // The desktop's own date-and-time settings tool, where the user changes the clock and time zone.
 namespace horvane {

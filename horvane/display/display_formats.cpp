@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <ctime>
-
 #include <locale.h>
 
 namespace horvane {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <array>
-
 #include <QString>
+#include <array>
 
 // The time and date formats the clock offers. The settings store a format by its sample text,
 // so a stored value survives a change of the format strings themselves.

@@ -1,6 +1,6 @@
-#include <QApplication>
-
 #include "horvane/display/clock_app.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {

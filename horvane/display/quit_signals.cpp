@@ -1,11 +1,9 @@
 #include "horvane/display/quit_signals.h"
 
+#include <QSocketNotifier>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <csignal>
-
-#include <QSocketNotifier>
 
 namespace {
 

@@ -6,13 +6,13 @@ namespace horvane {
 
 std::optional<WinRect> UsableStoredRect(const WinRect& stored, const WinRect& screen)
 {
-    if (stored.left == kNoRectValue || stored.top == kNoRectValue ||
-        stored.right == kNoRectValue || stored.bottom == kNoRectValue)
+    if (stored.left == kNoRectValue || stored.top == kNoRectValue || stored.right == kNoRectValue ||
+        stored.bottom == kNoRectValue)
         return std::nullopt;
     WinRect r{std::min(stored.left, stored.right), std::min(stored.top, stored.bottom),
               std::max(stored.left, stored.right), std::max(stored.top, stored.bottom)};
-    const bool meets = r.Width() > 0 && r.Height() > 0 && r.left < screen.right && screen.left < r.right && r.top < screen.bottom &&
-                       screen.top < r.bottom;
+    const bool meets = r.Width() > 0 && r.Height() > 0 && r.left < screen.right &&
+                       screen.left < r.right && r.top < screen.bottom && screen.top < r.bottom;
     if (!meets)
         return std::nullopt;
     return r;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 // Rectangle rules of the clock window: stored rectangle, default place, corner names and moves,
 // the layout of its children and the placing of the background tiles.
@@ -22,7 +21,10 @@ struct WinRect
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     QRect ToQRect() const { return QRect(left, top, Width(), Height()); }
-    static WinRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+    static WinRect FromQRect(const QRect& r)
+    {
+        return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    }
     bool operator==(const WinRect&) const = default;
 };
 
@@ -49,12 +51,17 @@ QString GetPositionName(const WinRect& window, const WinRect& screen);
 WinRect CornerRect(const WinRect& window, const QString& corner, const WinRect& screen);
 
 // Text alignment of a clock panel: the vertical values of the drawing flags; horizontally centred.
-enum PanelAlignment { kAlignTop = 0, kAlignVCenter = 4, kAlignBottom = 8 };
+enum PanelAlignment
+{
+    kAlignTop = 0,
+    kAlignVCenter = 4,
+    kAlignBottom = 8
+};
 
 struct ChildLayout
 {
-    WinRect status;             // the status column
-    WinRect time;               // the time line
+    WinRect status;              // the status column
+    WinRect time;                // the time line
     std::optional<WinRect> date; // the date line, when shown
 };
 

@@ -1,17 +1,15 @@
 #include "horvane/display/zone_watcher.h"
 
-#include <sys/timerfd.h>
-#include <unistd.h>
+#include "horvane/display/display_log.h"
 
+#include <QFileSystemWatcher>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-
-#include <QFileSystemWatcher>
-#include <QSocketNotifier>
-
-#include "horvane/display/display_log.h"
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace {
 const QString kLocaltime = QStringLiteral("/etc/localtime");

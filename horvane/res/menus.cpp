@@ -35,21 +35,20 @@ std::vector<MenuEntry> DisplayItems()
 
 std::vector<MenuEntry> MenuBar()
 {
-    return {Popup("校時", {Cmd(ID_QUERY_TIME, "查詢標準時間"), Cmd(ID_CORRECT_CLOCK, "更改系統時間"),
-                           Cmd(ID_TIME_SETTINGS, "網路校時設定 ..."),
-                           Cmd(ID_TIME_ZONE, "設定系統時區 ..."), Sep(),
-                           Cmd(ID_APP_EXIT, "結束")}),
-            Popup("顯示", DisplayItems()), Cmd(ID_APP_ABOUT, "關於..."),
-            Cmd(ID_MINIMIZE, "最小化")};
+    return {
+        Popup("校時", {Cmd(ID_QUERY_TIME, "查詢標準時間"), Cmd(ID_CORRECT_CLOCK, "更改系統時間"),
+                       Cmd(ID_TIME_SETTINGS, "網路校時設定 ..."),
+                       Cmd(ID_TIME_ZONE, "設定系統時區 ..."), Sep(), Cmd(ID_APP_EXIT, "結束")}),
+        Popup("顯示", DisplayItems()), Cmd(ID_APP_ABOUT, "關於..."), Cmd(ID_MINIMIZE, "最小化")};
 }
 
 std::vector<MenuEntry> ContextMenu()
 {
-    return {Popup("", {Cmd(ID_QUERY_TIME, "查詢標準時間"), Cmd(ID_CORRECT_CLOCK, "更改系統時間"),
-                       Cmd(ID_TIME_SETTINGS, "網路校時設定 ..."),
-                       Cmd(ID_TIME_ZONE, "設定系統時區 ..."), Sep(),
-                       Popup("顯示設定 ...", DisplayItems()), Cmd(ID_MINIMIZE, "最小化"),
-                       Cmd(ID_APP_ABOUT, "關於..."), Sep(), Cmd(ID_APP_EXIT, "結束")})};
+    return {
+        Popup("", {Cmd(ID_QUERY_TIME, "查詢標準時間"), Cmd(ID_CORRECT_CLOCK, "更改系統時間"),
+                   Cmd(ID_TIME_SETTINGS, "網路校時設定 ..."), Cmd(ID_TIME_ZONE, "設定系統時區 ..."),
+                   Sep(), Popup("顯示設定 ...", DisplayItems()), Cmd(ID_MINIMIZE, "最小化"),
+                   Cmd(ID_APP_ABOUT, "關於..."), Sep(), Cmd(ID_APP_EXIT, "結束")})};
 }
 
 std::vector<MenuEntry> TrayMenu()

@@ -4,11 +4,11 @@
 namespace horvane::res {
 
 // Pictures.
-inline constexpr int IDI_APP = 101;         // application and tray icon
-inline constexpr int IDB_BG_TILE = 133;     // background tile of the clock and the About box
+inline constexpr int IDI_APP = 101;          // application and tray icon
+inline constexpr int IDB_BG_TILE = 133;      // background tile of the clock and the About box
 inline constexpr int IDI_TIME_SERVICE = 154; // About box, first icon
-inline constexpr int IDI_MAKER = 151;       // About box, second icon
-inline constexpr int IDB_ABOUT = 164;       // About box picture
+inline constexpr int IDI_MAKER = 151;        // About box, second icon
+inline constexpr int IDB_ABOUT = 164;        // About box picture
 
 // Menus.
 inline constexpr int IDR_MENU_BAR = 128;

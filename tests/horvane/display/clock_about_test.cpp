@@ -1,11 +1,11 @@
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
-
 #include "horvane/display/background.h"
 #include "horvane/display/clock_about_dlg.h"
 #include "horvane/res/images.h"
 #include "horvane/res/resource_ids.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 using namespace horvane::res;
 

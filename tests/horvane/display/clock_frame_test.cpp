@@ -1,17 +1,18 @@
+#include "horvane/display/clock_face.h"
+#include "horvane/display/clock_frame.h"
+#include "horvane/display/clock_panel.h"
+#include "horvane/display/zone_watcher.h"
+#include "horvane/platform/clock_setter.h"
+#include "horvane/query/time_check_wnd.h"
+#include "horvane/res/resource_ids.h"
+#include "horvane/settings/settings_store.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "horvane/display/clock_face.h"
-#include "horvane/display/clock_frame.h"
-#include "horvane/display/clock_panel.h"
-#include "horvane/platform/clock_setter.h"
-#include "horvane/query/time_check_wnd.h"
-#include "horvane/res/resource_ids.h"
-#include "horvane/settings/settings_store.h"
 
 using namespace horvane;
 using namespace horvane::res;
@@ -109,6 +110,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         CClockFace* face = frame->Face();
         emit face->LeftPressed(QPoint(50, 700));
+        emit face->LeftDragged(QPoint(51, 700)); // a twitch is no drag
+        QCOMPARE(frame->frameGeometry().topLeft(), QPoint(0, 640));
         emit face->LeftDragged(QPoint(250, 400));
         emit face->LeftReleased();
         QCOMPARE(frame->frameGeometry().topLeft(), QPoint(200, 340));
@@ -121,6 +124,30 @@ private slots:
         emit face->LeftPressed(QPoint(250, 400));
         emit face->LeftDragged(QPoint(450, 500));
         QCOMPARE(frame->frameGeometry().topLeft(), before);
+    }
+
+    void zoneChangeStartsAQuery()
+    {
+        qputenv("TZ", "UTC0");
+        auto frame = MakeFrame(true, true);
+        QVERIFY(frame->ZoneWatcher());
+        QSignalSpy changed(frame.get(), &CClockFrame::TimeZoneChanged);
+
+        frame->ZoneWatcher()->CheckZone(); // nothing changed
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!frame->TimeCheck()->IsQueryRunning());
+
+        qputenv("TZ", "CST-8");
+        frame->ZoneWatcher()->CheckZone();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(frame->TimeCheck()->IsQueryRunning()); // towards 127.0.0.1
+        frame->TimeCheck()->OnQueryCleanup();
+
+        qputenv("TZ", "CST-8CDT"); // same offset, daylight saving now
+        frame->ZoneWatcher()->CheckZone();
+        QCOMPARE(changed.count(), 2);
+        frame->TimeCheck()->OnQueryCleanup();
+        qunsetenv("TZ");
     }
 
     void cornerMoveToBottomRight()
@@ -145,8 +172,12 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("written");
-        QTest::newRow("a sample") << "11:59 AM" << "%I:%M %p" << "11:59 AM";
-        QTest::newRow("a format is no sample") << "%H:%M" << "%I:%M:%S %p" << "11:59:59 AM";
+        QTest::newRow("a sample") << "11:59 AM"
+                                  << "%I:%M %p"
+                                  << "11:59 AM";
+        QTest::newRow("a format is no sample") << "%H:%M"
+                                               << "%I:%M:%S %p"
+                                               << "11:59:59 AM";
     }
     void storedFormats()
     {
@@ -306,7 +337,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<CClockFrame> MakeFrame(bool network = true)
+    std::unique_ptr<CClockFrame> MakeFrame(bool network = true, bool watchZone = false)
     {
         CClockFrame::Options options;
         options.network = network;
@@ -317,7 +348,7 @@ private:
         services.alert = [](const QString&) {};
         options.services = services;
         options.trayIcon = false;
-        options.watchZone = false;
+        options.watchZone = watchZone;
         return std::make_unique<CClockFrame>(*m_settings, options);
     }
 

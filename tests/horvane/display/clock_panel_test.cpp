@@ -1,9 +1,9 @@
+#include "horvane/display/clock_panel.h"
+#include "horvane/display/panel_fit.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QTest>
-
-#include "horvane/display/clock_panel.h"
-#include "horvane/display/panel_fit.h"
 
 namespace {
 
@@ -74,13 +74,13 @@ private slots:
                                     << QRect(10, 5, 70, 20) << QRect(80, 5, 10, 20);
         QTest::newRow("longer text") << QRect(10, 5, 80, 20) << QRect(10, 5, 100, 20)
                                      << QRect(10, 5, 30, 20) << QRect(40, 5, 70, 20);
-        QTest::newRow("no prefix") << QRect(10, 5, 80, 20) << QRect(10, 5, 60, 20) << QRect()
-                                   << QRect(10, 5, 80, 20);
+        QTest::newRow("no prefix")
+            << QRect(10, 5, 80, 20) << QRect(10, 5, 60, 20) << QRect() << QRect(10, 5, 80, 20);
         QTest::newRow("prefix lower than the union stays whole")
             << QRect(10, 5, 80, 20) << QRect(10, 5, 80, 30) << QRect(10, 5, 30, 20)
             << QRect(10, 5, 80, 30);
-        QTest::newRow("same text") << QRect(10, 5, 80, 20) << QRect(10, 5, 80, 20)
-                                   << QRect(10, 5, 80, 20) << QRect();
+        QTest::newRow("same text")
+            << QRect(10, 5, 80, 20) << QRect(10, 5, 80, 20) << QRect(10, 5, 80, 20) << QRect();
     }
     void repaintArea()
     {
@@ -116,9 +116,8 @@ private slots:
 
         panel.SetText(QStringLiteral("10:48:49"));
         const int prefixWidth = m.horizontalAdvance("10:48:4");
-        QCOMPARE(panel.LastRepaintArea(),
-                 QRect(text.left() + prefixWidth, text.top(), text.width() - prefixWidth,
-                       text.height()));
+        QCOMPARE(panel.LastRepaintArea(), QRect(text.left() + prefixWidth, text.top(),
+                                                text.width() - prefixWidth, text.height()));
 
         panel.SetText(QStringLiteral("10:48:49"));
         QVERIFY(panel.LastRepaintArea().isEmpty());

@@ -1,7 +1,7 @@
-#include <QTest>
-
 #include "horvane/display/command_state.h"
 #include "horvane/res/resource_ids.h"
+
+#include <QTest>
 
 using namespace horvane;
 using namespace horvane::res;
@@ -18,7 +18,8 @@ private slots:
         QTest::newRow("behind") << 2.5 << "更改系統時間(系統落後 2.500 秒)";
         QTest::newRow("ahead") << -0.25 << "更改系統時間(系統超前 0.250 秒)";
         QTest::newRow("none") << 0.0 << "更改系統時間( 0.000 秒)";
-        QTest::newRow("milliseconds round up to 1000") << -1.9996 << "更改系統時間(系統超前 1.1000 秒)";
+        QTest::newRow("milliseconds round up to 1000")
+            << -1.9996 << "更改系統時間(系統超前 1.1000 秒)";
     }
     void correctClockText()
     {

@@ -1,7 +1,7 @@
+#include "horvane/display/date_time_tool.h"
+
 #include <QSet>
 #include <QTest>
-
-#include "horvane/display/date_time_tool.h"
 
 class DateTimeToolTest : public QObject
 {
@@ -17,8 +17,8 @@ private slots:
         const QStringList all{"gnome-control-center", "systemsettings", "time-admin"};
         QTest::newRow("GNOME") << "GNOME" << all << "/usr/bin/gnome-control-center"
                                << QStringList{"datetime"};
-        QTest::newRow("Ubuntu's list") << "ubuntu:GNOME" << all << "/usr/bin/gnome-control-center"
-                                       << QStringList{"datetime"};
+        QTest::newRow("Ubuntu's list")
+            << "ubuntu:GNOME" << all << "/usr/bin/gnome-control-center" << QStringList{"datetime"};
         QTest::newRow("KDE") << "KDE" << all << "/usr/bin/systemsettings"
                              << QStringList{"kcm_clock"};
         QTest::newRow("KDE 5") << "KDE" << QStringList{"kcmshell5", "gnome-control-center"}
@@ -27,8 +27,8 @@ private slots:
         QTest::newRow("own tool missing: another one")
             << "XFCE" << QStringList{"gnome-control-center"} << "/usr/bin/gnome-control-center"
             << QStringList{"datetime"};
-        QTest::newRow("no desktop") << "" << QStringList{"lxqt-admin-time"}
-                                    << "/usr/bin/lxqt-admin-time" << QStringList{};
+        QTest::newRow("no desktop")
+            << "" << QStringList{"lxqt-admin-time"} << "/usr/bin/lxqt-admin-time" << QStringList{};
         QTest::newRow("nothing installed") << "GNOME" << QStringList{} << "" << QStringList{};
     }
     void choose()

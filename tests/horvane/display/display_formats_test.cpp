@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "horvane/display/display_formats.h"
+
+#include <QTest>
 
 class DisplayFormatsTest : public QObject
 {
@@ -11,13 +11,20 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("format");
-        QTest::newRow("default sample") << "23:59:59" << "%H:%M:%S";
-        QTest::newRow("11:59 AM") << "11:59 AM" << "%I:%M %p";
-        QTest::newRow("11:59:59 AM") << "11:59:59 AM" << "%I:%M:%S %p";
-        QTest::newRow("23:59") << "23:59" << "%H:%M";
-        QTest::newRow("a format, not a sample") << "%H:%M" << "%I:%M:%S %p";
-        QTest::newRow("case matters") << "11:59 am" << "%I:%M:%S %p";
-        QTest::newRow("empty") << "" << "%I:%M:%S %p";
+        QTest::newRow("default sample") << "23:59:59"
+                                        << "%H:%M:%S";
+        QTest::newRow("11:59 AM") << "11:59 AM"
+                                  << "%I:%M %p";
+        QTest::newRow("11:59:59 AM") << "11:59:59 AM"
+                                     << "%I:%M:%S %p";
+        QTest::newRow("23:59") << "23:59"
+                               << "%H:%M";
+        QTest::newRow("a format, not a sample") << "%H:%M"
+                                                << "%I:%M:%S %p";
+        QTest::newRow("case matters") << "11:59 am"
+                                      << "%I:%M:%S %p";
+        QTest::newRow("empty") << ""
+                               << "%I:%M:%S %p";
     }
     void timeFromSample()
     {
@@ -30,10 +37,14 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("format");
-        QTest::newRow("default sample") << "1998/01/01" << "%Y/%m/%d";
-        QTest::newRow("long") << "Thu, Jan 1, 1998" << "%a, %b %d, %Y";
-        QTest::newRow("short with day") << "Thu 01/01/98" << "%a %m/%d/%y";
-        QTest::newRow("unknown") << "1998-01-01" << "%Y/%m/%d";
+        QTest::newRow("default sample") << "1998/01/01"
+                                        << "%Y/%m/%d";
+        QTest::newRow("long") << "Thu, Jan 1, 1998"
+                              << "%a, %b %d, %Y";
+        QTest::newRow("short with day") << "Thu 01/01/98"
+                                        << "%a %m/%d/%y";
+        QTest::newRow("unknown") << "1998-01-01"
+                                 << "%Y/%m/%d";
     }
     void dateFromSample()
     {
@@ -47,8 +58,10 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("timeSample");
         QTest::addColumn<QString>("dateSample");
-        QTest::newRow("table entries") << "%H:%M" << "23:59";
-        QTest::newRow("not in the tables") << "%T" << "11:59:59 AM";
+        QTest::newRow("table entries") << "%H:%M"
+                                       << "23:59";
+        QTest::newRow("not in the tables") << "%T"
+                                           << "11:59:59 AM";
     }
     void sampleFromFormat()
     {

@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "horvane/display/window_geometry.h"
+
+#include <QTest>
 
 using horvane::WinRect;
 
@@ -21,7 +21,8 @@ private slots:
         QTest::addColumn<WinRect>("expected");
         QTest::newRow("1024x768") << kScreen1024 << WinRect{0, 640, 270, 768};
         QTest::newRow("1600x1200") << WinRect{0, 0, 1600, 1200} << WinRect{0, 1000, 400, 1200};
-        QTest::newRow("narrow screen keeps 270") << WinRect{0, 0, 800, 600} << WinRect{0, 500, 270, 600};
+        QTest::newRow("narrow screen keeps 270")
+            << WinRect{0, 0, 800, 600} << WinRect{0, 500, 270, 600};
     }
     void defaultRect()
     {
@@ -37,11 +38,12 @@ private slots:
         QTest::addColumn<WinRect>("stored");
         QTest::addColumn<bool>("usable");
         QTest::addColumn<WinRect>("expected");
-        QTest::newRow("on screen") << WinRect{100, 100, 400, 228} << true << WinRect{100, 100, 400, 228};
+        QTest::newRow("on screen")
+            << WinRect{100, 100, 400, 228} << true << WinRect{100, 100, 400, 228};
         QTest::newRow("reversed is normalised")
             << WinRect{400, 228, 100, 100} << true << WinRect{100, 100, 400, 228};
-        QTest::newRow("partly off screen") << WinRect{900, 700, 1200, 900} << true
-                                           << WinRect{900, 700, 1200, 900};
+        QTest::newRow("partly off screen")
+            << WinRect{900, 700, 1200, 900} << true << WinRect{900, 700, 1200, 900};
         QTest::newRow("off screen") << WinRect{1100, 100, 1300, 200} << false << WinRect{};
         QTest::newRow("touching the right edge only")
             << WinRect{1024, 100, 1300, 200} << false << WinRect{};
