@@ -421,7 +421,6 @@ void TimeCheckEngine::OnPeriodicTick()
             if (m_services.alert) {
                 m_services.alert(Text(text::kNoPeriodicTimer));
             }
-            m_bPeriodicArmed = false;
             emit periodicCheckFailed();
             StopPeriodicCheck();
             return;
