@@ -1,0 +1,138 @@
+#include "zal/security/default_locations.h"
+
+#include "zal/platform/logging.h"
+#include "zal/res/string_table.h"
+#include "zal/security/account_names.h"
+#include "zal/security/default_descriptors.h"
+#include "zal/security/effective_access.h"
+#include "zal/security/word_lists.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zal {
+namespace {
+
+// Fields of the location-class word list.
+constexpr int kRootClass = 0;
+constexpr int kSystemFolderClass = 1;
+constexpr int kSystemMark = 2;
+
+// The sub-folder of folder named name in any letter case, preferring the exact spelling; empty
+// when there is none.
+QString ChildFolder(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isDir())
+        return QDir::cleanPath(dir.filePath(name));
+    const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir::cleanPath(dir.filePath(entry));
+    }
+    return {};
+}
+
+bool IsUnder(const QString& path, const QString& folder)
+{
+    if (folder == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The volume of the list that holds path: the one with the longest mount point above it.
+const Volume* VolumeHolding(const QList<Volume>& volumes, const QString& path)
+{
+    const Volume* best = nullptr;
+    for (const Volume& v : volumes) {
+        if (IsUnder(path, QDir::cleanPath(v.mountPoint)) &&
+            (!best || v.mountPoint.size() > best->mountPoint.size()))
+            best = &v;
+    }
+    return best;
+}
+
+DefaultLocationRow MakeRow(DefaultLocationKind kind, const QString& classText, const QString& path,
+                           const QString& fileSystem, const QByteArray& descriptor)
+{
+    DefaultLocationRow row;
+    row.kind = kind;
+    row.classText = classText;
+    row.path = path;
+    row.fileSystem = fileSystem;
+    row.accessState = GetAccessState(path);
+    row.accessStateText = AccessStateText(row.accessState);
+    row.owner = GetOwnerName(path);
+    // Only NTFS stores such a descriptor; other rows are skipped by the restore.
+    if (fileSystem.compare(QLatin1String("NTFS"), Qt::CaseInsensitive) == 0)
+        row.descriptor = descriptor;
+    return row;
+}
+
+} // namespace
+
+QString FindWindowsFolder(const QList<Volume>& volumes)
+{
+    for (const Volume& v : volumes) {
+        if (v.fileSystem.compare(QLatin1String("NTFS"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString windows = ChildFolder(v.mountPoint, QStringLiteral("Windows"));
+        if (!windows.isEmpty())
+            return windows;
+    }
+    return {};
+}
+
+QStringList SystemFolders(const QString& windowsFolder)
+{
+    QStringList folders;
+    if (windowsFolder.isEmpty())
+        return folders;
+    for (const char* name : {"System32", "SysWOW64"}) {
+        const QString folder = ChildFolder(windowsFolder, QString::fromLatin1(name));
+        if (!folder.isEmpty())
+            folders.append(folder);
+    }
+    return folders;
+}
+
+QList<DefaultLocationRow> ListDefaultLocations(const QList<Volume>& volumes,
+                                               const QString& windowsFolder)
+{
+    const DefaultDescriptorSet& defaults = DefaultDescriptors();
+    const QString windows = windowsFolder.isEmpty() ? QString() : QDir::cleanPath(windowsFolder);
+    const Volume* windowsDrive = windows.isEmpty() ? nullptr : VolumeHolding(volumes, windows);
+
+    QList<DefaultLocationRow> rows;
+    for (const Volume& v : volumes) {
+        if (!QFileInfo(v.mountPoint).isDir())
+            continue;
+        const bool isWindowsDrive = &v == windowsDrive;
+        QString classText = LoadResStringField(StringId::DefaultLocationClasses, kRootClass);
+        if (isWindowsDrive)
+            classText += LoadResStringField(StringId::DefaultLocationClasses, kSystemMark);
+        rows.append(MakeRow(DefaultLocationKind::Root, classText, v.mountPoint, v.fileSystem,
+                            isWindowsDrive ? defaults.windowsDriveRoot : defaults.root));
+    }
+
+    if (!windows.isEmpty() && QFileInfo(windows).isDir()) {
+        const QString fileSystem =
+            windowsDrive ? windowsDrive->fileSystem : volumes::fileSystemOf(windows);
+        const QString classText =
+            LoadResStringField(StringId::DefaultLocationClasses, kSystemFolderClass);
+        for (const QString& folder : QStringList{windows} + SystemFolders(windows)) {
+            rows.append(MakeRow(DefaultLocationKind::SystemFolder, classText, folder, fileSystem,
+                                defaults.systemFolder));
+        }
+    }
+    qCDebug(lcSecurity) << "default locations:" << rows.size() << "rows, Windows folder" << windows;
+    return rows;
+}
+
+QList<DefaultLocationRow> ListDefaultLocations()
+{
+    const QList<Volume> all = volumes::list();
+    return ListDefaultLocations(all, FindWindowsFolder(all));
+}
+
+} // namespace zal
