@@ -4,6 +4,20 @@
 
 namespace zal {
 
+quint32 mapGenericFileRights(quint32 mask)
+{
+    quint32 mapped = mask & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL);
+    if (mask & GENERIC_READ)
+        mapped |= FILE_GENERIC_READ;
+    if (mask & GENERIC_WRITE)
+        mapped |= FILE_GENERIC_WRITE;
+    if (mask & GENERIC_EXECUTE)
+        mapped |= FILE_GENERIC_EXECUTE;
+    if (mask & GENERIC_ALL)
+        mapped |= FILE_ALL_ACCESS;
+    return mapped;
+}
+
 namespace {
 
 constexpr qsizetype AceHeaderAndMask = 8;

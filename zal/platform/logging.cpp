@@ -2,6 +2,6 @@
 
 namespace zal {
 
-Q_LOGGING_CATEGORY(lcSecurity, "zal.security")
+Q_LOGGING_CATEGORY(lcSecurity, "zal.security", QtCriticalMsg)
 
 } // namespace zal

@@ -5,7 +5,8 @@
 namespace zal {
 
 // "zal.security": descriptors read and written, look-ups, privilege changes (debug), and every
-// failure the engine reports.
+// failure the engine reports. Silent by default; QT_LOGGING_RULES="zal.security.debug=true" shows
+// everything.
 Q_DECLARE_LOGGING_CATEGORY(lcSecurity)
 
 } // namespace zal

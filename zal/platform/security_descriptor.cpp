@@ -4,20 +4,6 @@
 
 namespace zal {
 
-quint32 mapGenericFileRights(quint32 mask)
-{
-    quint32 mapped = mask & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL);
-    if (mask & GENERIC_READ)
-        mapped |= FILE_GENERIC_READ;
-    if (mask & GENERIC_WRITE)
-        mapped |= FILE_GENERIC_WRITE;
-    if (mask & GENERIC_EXECUTE)
-        mapped |= FILE_GENERIC_EXECUTE;
-    if (mask & GENERIC_ALL)
-        mapped |= FILE_ALL_ACCESS;
-    return mapped;
-}
-
 namespace {
 
 // A part's offset must point past the header and inside the data.
@@ -84,12 +70,24 @@ std::optional<SecurityDescriptor> SecurityDescriptor::fromBytes(QByteArrayView d
     return sd;
 }
 
-QByteArray SecurityDescriptor::bytes() const
+quint16 SecurityDescriptor::control() const
 {
     quint16 control = m_control | SE_SELF_RELATIVE;
     control =
         m_daclState == DaclState::Absent ? control & ~SE_DACL_PRESENT : control | SE_DACL_PRESENT;
-    control = m_saclPresent ? control | SE_SACL_PRESENT : control & ~SE_SACL_PRESENT;
+    return m_saclPresent ? control | SE_SACL_PRESENT : control & ~SE_SACL_PRESENT;
+}
+
+bool SecurityDescriptor::operator==(const SecurityDescriptor& other) const
+{
+    return control() == other.control() && m_owner == other.m_owner && m_group == other.m_group &&
+           m_saclPresent == other.m_saclPresent && m_sacl == other.m_sacl &&
+           m_daclState == other.m_daclState && m_dacl == other.m_dacl;
+}
+
+QByteArray SecurityDescriptor::bytes() const
+{
+    const quint16 control = this->control();
 
     QByteArray out(HeaderSize, '\0');
     out[0] = char(SECURITY_DESCRIPTOR_REVISION);
@@ -142,7 +140,7 @@ void SecurityDescriptor::copyDaclFrom(const SecurityDescriptor& other)
 {
     m_daclState = other.m_daclState;
     m_dacl = other.m_dacl;
-    m_control = (m_control & ~SE_DACL_CONTROL_BITS) | (other.m_control & SE_DACL_CONTROL_BITS);
+    m_control = (m_control & ~SE_DACL_CONTROL_BITS) | (other.control() & SE_DACL_CONTROL_BITS);
 }
 
 void SecurityDescriptor::removeSacl()

@@ -38,35 +38,6 @@ inline constexpr quint32 SACL_SECURITY_INFORMATION = 0x00000008;
 inline constexpr quint32 UNPROTECTED_DACL_SECURITY_INFORMATION = 0x20000000;
 inline constexpr quint32 PROTECTED_DACL_SECURITY_INFORMATION = 0x80000000;
 
-// Access rights.
-inline constexpr quint32 DELETE = 0x00010000;
-inline constexpr quint32 READ_CONTROL = 0x00020000;
-inline constexpr quint32 WRITE_DAC = 0x00040000;
-inline constexpr quint32 WRITE_OWNER = 0x00080000;
-inline constexpr quint32 SYNCHRONIZE = 0x00100000;
-inline constexpr quint32 ACCESS_SYSTEM_SECURITY = 0x01000000;
-inline constexpr quint32 MAXIMUM_ALLOWED = 0x02000000;
-inline constexpr quint32 GENERIC_ALL = 0x10000000;
-inline constexpr quint32 GENERIC_EXECUTE = 0x20000000;
-inline constexpr quint32 GENERIC_WRITE = 0x40000000;
-inline constexpr quint32 GENERIC_READ = 0x80000000;
-inline constexpr quint32 FILE_READ_DATA = 0x0001;
-inline constexpr quint32 FILE_WRITE_DATA = 0x0002;
-inline constexpr quint32 FILE_APPEND_DATA = 0x0004;
-inline constexpr quint32 FILE_READ_EA = 0x0008;
-inline constexpr quint32 FILE_WRITE_EA = 0x0010;
-inline constexpr quint32 FILE_EXECUTE = 0x0020;
-inline constexpr quint32 FILE_DELETE_CHILD = 0x0040;
-inline constexpr quint32 FILE_READ_ATTRIBUTES = 0x0080;
-inline constexpr quint32 FILE_WRITE_ATTRIBUTES = 0x0100;
-inline constexpr quint32 FILE_ALL_ACCESS = 0x001F01FF;
-inline constexpr quint32 FILE_GENERIC_READ = 0x00120089;
-inline constexpr quint32 FILE_GENERIC_WRITE = 0x00120116;
-inline constexpr quint32 FILE_GENERIC_EXECUTE = 0x001200A0;
-
-// The platform's file generic mapping: generic bits replaced by the file rights they stand for.
-quint32 mapGenericFileRights(quint32 mask);
-
 // The state of a descriptor's DACL.
 enum class DaclState
 {
@@ -106,8 +77,9 @@ public:
     QByteArray bytes() const;
     qsizetype size() const { return bytes().size(); }
 
-    quint16 control() const { return m_control; }
-    // Sets the control word; the PRESENT bits are overridden by the held DACL/SACL state.
+    // The control word as written: SE_SELF_RELATIVE set, the PRESENT bits following the state.
+    quint16 control() const;
+    // Sets the control word; SE_DACL_PRESENT / SE_SACL_PRESENT keep following the held state.
     void setControl(quint16 control) { m_control = control; }
 
     const std::optional<Sid>& owner() const { return m_owner; }
@@ -132,7 +104,7 @@ public:
     // Only the DACL, its control bits and SE_SELF_RELATIVE: what a DACL-only read returns.
     SecurityDescriptor daclPart() const;
 
-    bool operator==(const SecurityDescriptor& other) const = default;
+    bool operator==(const SecurityDescriptor& other) const;
 
 private:
     quint16 m_control = SE_SELF_RELATIVE;
