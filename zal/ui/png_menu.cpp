@@ -45,9 +45,9 @@ bool CPNGMenu::LoadMenu(int resourceId)
         return false;
     }
     for (const res::MenuItemData& popup : *data) {
-        auto menu = std::make_unique<QMenu>(popup.text, mainWindow_);
-        AddItems(menu.get(), popup.items);
-        popups_.push_back(std::move(menu));
+        auto* menu = new QMenu(popup.text, mainWindow_);
+        AddItems(menu, popup.items);
+        popups_.emplace_back(menu);
     }
     return true;
 }
@@ -78,20 +78,22 @@ QMenu* CPNGMenu::GetSubMenu(int position) const
 {
     if (position < 0 || position >= PopupCount())
         return nullptr;
-    return popups_[size_t(position)].get();
+    return popups_[size_t(position)].data();
 }
 
 void CPNGMenu::DestroyMenu()
 {
     records_.clear();
-    popups_.clear(); // submenus are children of their popup and go with it
+    for (const QPointer<QMenu>& popup : popups_)
+        delete popup.data(); // submenus are children of their popup and go with it
+    popups_.clear();
 }
 
 bool CPNGMenu::Owns(const QMenu* menu) const
 {
     for (const QObject* o = menu; o; o = o->parent()) {
         for (const auto& popup : popups_) {
-            if (popup.get() == o)
+            if (popup.data() == o)
                 return true;
         }
     }

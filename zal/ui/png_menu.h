@@ -100,7 +100,8 @@ private:
     int itemHeight_ = 20;
     int iconSize_ = 16;
     bool themed_ = false; // theme looks chosen at construction, as the theme is opened then
-    std::vector<std::unique_ptr<QMenu>> popups_;
+    // Children of the main window when there is one, which may delete them first.
+    std::vector<QPointer<QMenu>> popups_;
     QHash<const QAction*, MenuItemRecord> records_;
     std::unique_ptr<QStyle> style_;
 };

@@ -1,5 +1,6 @@
 // PNG loading, the button's looks and the progress bar's drawing and notification.
 #include "zal/ui/image_effects.h"
+#include "zal/ui/list_setup.h"
 #include "zal/ui/png_image.h"
 #include "zal/ui/private_messages.h"
 #include "zal/ui/qor_ex_button.h"
@@ -8,7 +9,10 @@
 #include "zal/ui/ui_environment.h"
 
 #include <QEnterEvent>
+#include <QHeaderView>
 #include <QPainter>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace zal::ui;
@@ -271,6 +275,25 @@ private slots:
         QTRY_VERIFY(bar.Offset() > -100);
         bar.StopAnimation();
         QVERIFY(!bar.IsAnimating());
+    }
+
+    void listSetUpGivesFixedRowsAndFullRowSelection()
+    {
+        QStandardItemModel model(3, 2);
+        QTreeView tree;
+        tree.setModel(&model);
+        SetupCustomDrawList(&tree, 25, kListHeaderDragDrop);
+        tree.resize(300, 200);
+        tree.show();
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(tree.visualRect(model.index(row, 0)).height(), 25);
+        QCOMPARE(tree.selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(tree.header()->sectionsMovable());
+
+        auto* delegate = qobject_cast<CFixedRowDelegate*>(tree.itemDelegate());
+        QVERIFY(delegate);
+        SetupCustomDrawList(&tree, 25); // a second set-up keeps the list's delegate
+        QCOMPARE(tree.itemDelegate(), delegate);
     }
 };
 

@@ -234,6 +234,16 @@ private slots:
         QVERIFY(owner.commands.isEmpty());
     }
 
+    void mainWindowMayGoFirst()
+    {
+        auto* window = new QWidget;
+        CPNGMenu menu(window);
+        QVERIFY(menu.LoadMenu(res::kMenuResourceMain));
+        menu.MakeOwnerDraw(menu.GetSubMenu(res::kPopupMain));
+        delete window; // takes its child popups along
+        QVERIFY(!menu.GetSubMenu(res::kPopupMain));
+    } // the menu's destructor must not delete them again
+
     void initCallbackRunsBeforeShowing()
     {
         bool called = false;
