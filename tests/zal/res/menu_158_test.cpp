@@ -3,6 +3,7 @@
 #include "zal/res/menu_158.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ std::vector<PopupCase> Cases()
                 "32852 Import Security descriptor..."}})},
         {5, "RestorePop", {"32823 Copy Security Settings", "32847 Advanced Security Settings..."}},
     };
+}
+
+void PrintTo(const PopupCase& c, std::ostream* os)
+{
+    *os << "popup " << c.position << " " << c.name;
 }
 
 class Menu158Popup : public testing::TestWithParam<PopupCase>

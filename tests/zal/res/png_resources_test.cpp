@@ -5,7 +5,15 @@
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
+
+namespace zal::res {
+void PrintTo(const PngResourceInfo& info, std::ostream* os)
+{
+    *os << "PNG " << info.id << " " << info.width << "x" << info.height;
+}
+} // namespace zal::res
 
 using zal::res::PngResourceInfo;
 
