@@ -1,10 +1,12 @@
+#include "horvane/display/clock_app.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    CClockApp clock;
+    if (!clock.InitInstance())
+        return 1;
+    return QApplication::exec();
 }

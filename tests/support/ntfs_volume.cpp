@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,9 +29,9 @@ QString findTool(const char* name)
 {
     QString found = QStandardPaths::findExecutable(QLatin1String(name));
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(QLatin1String(name),
-                                               {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                                QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        found = QStandardPaths::findExecutable(
+            QLatin1String(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                  QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     return found;
 }
 
@@ -93,8 +92,8 @@ std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error)
             return nullptr;
         }
     }
-    if (!runTool(findTool("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-f"),
-                                      QStringLiteral("-q"), v->m_image},
+    if (!runTool(findTool("mkntfs"),
+                 {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q"), v->m_image},
                  error))
         return nullptr;
     if (!runTool(findTool("ntfs-3g"),

@@ -1,7 +1,6 @@
 #include "tests/support/ntfs_volume.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
@@ -14,7 +13,7 @@ TEST(NtfsVolume, MountedVolumeAnswersDescriptorAttribute)
     QFile f(folder + QStringLiteral("/file.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const ssize_t size = getxattr(QFile::encodeName(f.fileName()).constData(), "system.ntfs_acl",
-                                  nullptr, 0);
+    const ssize_t size =
+        getxattr(QFile::encodeName(f.fileName()).constData(), "system.ntfs_acl", nullptr, 0);
     EXPECT_GE(size, 20);
 }

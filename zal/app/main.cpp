@@ -1,11 +1,14 @@
+#include "zal/app/zal_app.h"
+
 #include <QApplication>
-#include <QDialog>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QDialog dlg;
-    dlg.setWindowTitle(QStringLiteral("Velmora"));
-    dlg.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("ZAL"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    zal::CZALApp zalApp(QApplication::applicationDirPath());
+    if (!zalApp.InitInstance())
+        return 1;
+    return zalApp.Run();
 }

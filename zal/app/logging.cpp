@@ -1,0 +1,3 @@
+#include "zal/app/logging.h"
+
+Q_LOGGING_CATEGORY(lcApp, "zal.app", QtWarningMsg)
