@@ -1,5 +1,7 @@
 #include "zal/security/apply_to.h"
 
+#include "zal/res/menu_158.h"
+
 namespace zal {
 
 std::optional<std::uint8_t> ApplyToFlags(int position)
@@ -26,15 +28,20 @@ QString ApplyToText(std::uint8_t flags)
 
 const QStringList& ApplyToTexts()
 {
-    static const QStringList texts = {
-        QStringLiteral("This folder only"),
-        QStringLiteral("This folder,subfolders and files"),
-        QStringLiteral("This folder and subfolders"),
-        QStringLiteral("This folder and files"),
-        QStringLiteral("Subfolders and files only"),
-        QStringLiteral("Subfolders only"),
-        QStringLiteral("Files only"),
-    };
+    // Built once from the menu data; the menu is the only copy of these texts.
+    static const QStringList texts = [] {
+        QStringList list;
+        const std::vector<res::MenuItemData>& popups = res::Menu158();
+        if (popups.size() > res::kPopupApplyTo) {
+            for (const res::MenuItemData& item : popups[res::kPopupApplyTo].items) {
+                if (item.kind == res::MenuItemData::Kind::Command)
+                    list.append(item.text);
+            }
+        }
+        // Every position must have a text, even if the menu data lost one.
+        list.resize(kApplyToCount);
+        return list;
+    }();
     return texts;
 }
 

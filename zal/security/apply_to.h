@@ -30,8 +30,7 @@ std::optional<int> ApplyToPosition(std::uint8_t flags);
 // Flag byte -> scope text; empty unless the whole byte equals one of the seven.
 QString ApplyToText(std::uint8_t flags);
 
-// The seven scope texts in position order. These are the items of the "ApplyTo" popup of the
-// main menu resource; this list is their only copy.
+// The seven scope texts in position order: the items of the "ApplyTo" popup of menu 158.
 const QStringList& ApplyToTexts();
 
 } // namespace zal
