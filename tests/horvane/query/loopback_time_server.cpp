@@ -58,7 +58,10 @@ LoopbackTimeServer::LoopbackTimeServer(Options options) : m_options(std::move(op
             return;
         }
         const int one = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        // Only for the stream server (TIME_WAIT): on UDP it would let two test programs share
+        // the port and steal each other's requests.
+        if (stream)
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         if (!stream) {
             setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
         }
