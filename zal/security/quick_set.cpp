@@ -56,8 +56,9 @@ bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind
         return false;
     }
 
-    ClearDacl(path, true);
-    if (!AddTrusteeAce(path, trusteeName, entry->mask, entry->aceType, applyTo)) {
+    // Adding to a DACL that was not cleared would keep the old entries beside the new one.
+    if (!ClearDacl(path, true) ||
+        !AddTrusteeAce(path, trusteeName, entry->mask, entry->aceType, applyTo)) {
         before.restore(path);
         return false;
     }

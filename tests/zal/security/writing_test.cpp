@@ -134,7 +134,7 @@ TEST(QuickSet, TrusteeThatDoesNotResolveChangesNothing)
     }
 }
 
-TEST(QuickSet, FailedFinalWritePutsDaclAndOwnerBack)
+TEST(QuickSet, FailedWritePutsDaclAndOwnerBack)
 {
     REQUIRE_NTFS_VOLUME();
     const QString path =
@@ -142,16 +142,25 @@ TEST(QuickSet, FailedFinalWritePutsDaclAndOwnerBack)
     ASSERT_FALSE(path.isEmpty());
     const QByteArray before = ReadDescriptorAttribute(path);
 
-    HookedServices services;
-    // The one write that carries the new entry fails, as a refused descriptor would.
-    services.onSetFileDacl = [](const QString& p, QByteArrayView bytes) {
-        const auto sd = SecurityDescriptor::fromBytes(bytes);
-        if (sd && (sd->control() & kAddedAceControlBits) == kAddedAceControlBits)
-            return ERROR_INVALID_SECURITY_DESCR;
-        return HookedServices::real().setFileDacl(p, bytes);
+    // Which write is refused: the one that carries the new entry, or the clearing one before it
+    // (adding to an uncleared DACL would keep the old entries).
+    const std::function<bool(const SecurityDescriptor&)> refused[] = {
+        [](const SecurityDescriptor& sd) {
+            return (sd.control() & kAddedAceControlBits) == kAddedAceControlBits;
+        },
+        [](const SecurityDescriptor& sd) { return sd.daclState() == DaclState::Null; },
     };
-    EXPECT_FALSE(QuickSet(path, QStringLiteral("Everyone"), QuickSetKind::Allow, 0x03));
-    EXPECT_EQ(ReadDescriptorAttribute(path).toHex(), before.toHex());
+    for (const auto& refuse : refused) {
+        HookedServices services;
+        services.onSetFileDacl = [&](const QString& p, QByteArrayView bytes) {
+            const auto sd = SecurityDescriptor::fromBytes(bytes);
+            if (sd && refuse(*sd))
+                return ERROR_INVALID_SECURITY_DESCR;
+            return HookedServices::real().setFileDacl(p, bytes);
+        };
+        EXPECT_FALSE(QuickSet(path, QStringLiteral("Everyone"), QuickSetKind::Allow, 0x03));
+        EXPECT_EQ(ReadDescriptorAttribute(path).toHex(), before.toHex());
+    }
 }
 
 // --- AddTrusteeAce
