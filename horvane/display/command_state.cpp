@@ -1,9 +1,8 @@
 #include "horvane/display/command_state.h"
 
 #include "horvane/display/window_geometry.h"
+#include "horvane/query/offset_math.h"
 #include "horvane/res/resource_ids.h"
-
-#include <cmath>
 
 namespace horvane {
 
@@ -12,10 +11,8 @@ using namespace horvane::res;
 QString CorrectClockText(double offset)
 {
     const char* word = offset > 0.0 ? "系統落後" : offset < 0.0 ? "系統超前" : "";
-    const double magnitude = std::fabs(offset);
-    const auto seconds = static_cast<long long>(magnitude);
-    const int millis = static_cast<int>(std::fmod(magnitude, 1.0) * 1000.0 + 0.5);
-    return QString::asprintf("更改系統時間(%s %lld.%.3d 秒)", word, seconds, millis);
+    const query::OffsetSplit split = query::SplitOffset(offset);
+    return QString::asprintf("更改系統時間(%s %u.%.3d 秒)", word, split.seconds, split.milliseconds);
 }
 
 CommandUi GetCommandUi(int id, const CommandContext& c)

@@ -16,6 +16,11 @@ OffsetSplit SplitOffset(double offset)
     const double magnitude = std::fabs(offset);
     split.seconds = static_cast<unsigned>(magnitude);
     split.milliseconds = static_cast<int>(std::fmod(magnitude, 1.0) * 1000.0 + 0.5);
+    // 0.9996 s rounds to 1000 ms: carry it, or the text would read "1.1000".
+    if (split.milliseconds == 1000) {
+        ++split.seconds;
+        split.milliseconds = 0;
+    }
     return split;
 }
 

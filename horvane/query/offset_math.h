@@ -12,7 +12,7 @@ struct OffsetSplit
 {
     char sign = ' ';      // '+' ahead of us, '-' behind, ' ' for exactly 0.0
     unsigned seconds = 0; // |offset| truncated
-    int milliseconds = 0; // fmod(|offset|, 1) * 1000 + 0.5 truncated: 0..1000
+    int milliseconds = 0; // fmod(|offset|, 1) * 1000 + 0.5 truncated, 1000 carried: 0..999
 };
 OffsetSplit SplitOffset(double offset);
 

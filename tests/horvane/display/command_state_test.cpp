@@ -19,7 +19,7 @@ private slots:
         QTest::newRow("ahead") << -0.25 << "更改系統時間(系統超前 0.250 秒)";
         QTest::newRow("none") << 0.0 << "更改系統時間( 0.000 秒)";
         QTest::newRow("milliseconds round up to 1000")
-            << -1.9996 << "更改系統時間(系統超前 1.1000 秒)";
+            << -1.9996 << "更改系統時間(系統超前 2.000 秒)";
     }
     void correctClockText()
     {

@@ -17,7 +17,7 @@ TEST(OffsetSplit, SignSecondsAndMilliseconds)
     };
     const Case cases[] = {
         {0.0, ' ', 0, 0},        {1.5, '+', 1, 500},    {-0.25, '-', 0, 250},
-        {-1.9996, '-', 1, 1000}, {12.0004, '+', 12, 0}, {-2.9, '-', 2, 900},
+        {-1.9996, '-', 2, 0}, {12.0004, '+', 12, 0}, {-2.9, '-', 2, 900},
     };
     for (const Case& c : cases) {
         const OffsetSplit split = SplitOffset(c.offset);
