@@ -1,25 +1,19 @@
 #include "zal/app/zal_app.h"
 
 #include "zal/app/logging.h"
+#include "zal/app/message_box_notices.h"
 #include "zal/app/zal_dlg.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "zal/res/string_table.h"
+#include "zal/security/default_descriptors.h"
+#include "zal/security/engine_notices.h"
+#include "zal/security/user_values.h"
+#include "zal/ui/png_image.h"
+#include "zal/ui/ui_environment.h"
 
 namespace zal {
 
 namespace {
 CZALApp* g_app = nullptr;
-
-QString effectiveUserName()
-{
-    struct passwd pw;
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(geteuid(), &pw, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name).left(256);
-    return {};
-}
 } // namespace
 
 CZALApp* theApp()
@@ -35,6 +29,8 @@ CZALApp::CZALApp(const QString& programFolder) : m_paths(AppPaths::forProgramFol
 CZALApp::~CZALApp()
 {
     delete m_mainWindow;
+    SetEngineNotices(nullptr);
+    delete m_notices;
     if (g_app == this)
         g_app = nullptr;
 }
@@ -44,9 +40,22 @@ bool CZALApp::InitInstance()
     // Linux desktops have the newer look everywhere; the version only selects it.
     OsVersion = 6.1f;
     ThemeActive = true;
+    // The engine's few notices become message boxes on the GUI thread.
+    m_notices = new MessageBoxNotices;
+    SetEngineNotices(m_notices);
     FillExtensionIconCache();
-    CurrentUserName = effectiveUserName();
+    AccessStateIcons = {ui::LoadPngImage(172), ui::LoadPngImage(174), ui::LoadPngImage(173)};
+    OwnerIcon = ui::LoadPngImage(175);
+    CurrentUserName = QueryCurrentUserName().left(256);
+    SetCurrentUserName(CurrentUserName);
+    ui::UiEnvironment& ui = ui::Environment();
+    ui.currentUserName = CurrentUserName;
+    ui.osVersion = OsVersion;
+    ui.loadString = [](int id) { return LoadResString(id); };
     Settings = WindowSettings::read(m_paths.settingsFile);
+    FillVolumeFileSystems();
+    // Loaded before any worker can ask for them.
+    DefaultDescriptors();
     qCDebug(lcApp) << "settings" << m_paths.settingsFile << "view mode" << Settings.viewMode;
     m_mainWindow = new CZALDlg(this);
     m_mainWindow->show();
@@ -70,7 +79,13 @@ int CZALApp::ExitInstance()
 
 void CZALApp::BuildCurrentUserGroups()
 {
-    CurrentUserGroups = QStringLiteral("<Everyone>");
+    CurrentUserGroups = QueryCurrentUserGroups(CurrentUserName);
+    SetCurrentUserGroups(CurrentUserGroups);
+}
+
+void CZALApp::FillVolumeFileSystems()
+{
+    VolumeFileSystems = volumes::list();
 }
 
 } // namespace zal

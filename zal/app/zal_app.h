@@ -3,14 +3,17 @@
 #include "zal/app/app_paths.h"
 #include "zal/app/system_icon_table.h"
 #include "zal/app/window_settings.h"
+#include "zal/platform/volumes.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <array>
 
 namespace zal {
 
 class CZALDlg;
+class MessageBoxNotices;
 
 // The application object: builds the process-wide values, shows the main window, and writes the
 // settings when it has gone. One per process; theApp() reaches it.
@@ -42,7 +45,11 @@ public:
     QString CurrentUserGroups;              // "<group>" for every local group, then "<Everyone>"
     std::array<QImage, 3> AccessStateIcons; // Allowed, Read Only, Denied
     QImage OwnerIcon;
+    QList<Volume> VolumeFileSystems; // mounted volumes in mount order with their file systems
     WindowSettings Settings;
+
+    // Rebuilt when the mount table changes while the drives view is shown.
+    void FillVolumeFileSystems();
 
     // The extension cache of SmallSystemImageList; also requested before every folder listing.
     void FillExtensionIconCache() { SmallSystemImageList.fillExtensionCache(); }
@@ -51,6 +58,7 @@ public:
 
 private:
     AppPaths m_paths;
+    MessageBoxNotices* m_notices = nullptr;
     CZALDlg* m_mainWindow = nullptr;
 };
 
