@@ -17,6 +17,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 out=$(mkdir -p "${1:-horvane-screenshots}" && cd "${1:-horvane-screenshots}" && pwd)
 
+"$top/scripts/install-deps.sh"
+if ! command -v import >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick ||
+        { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick; }
+fi
+
 for tool in xvfb-run import capsh; do
     if ! command -v "$tool" >/dev/null; then
         echo "missing: $tool (apt-get install xvfb xauth imagemagick libcap2-bin)" >&2
