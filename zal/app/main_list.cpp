@@ -38,6 +38,7 @@ struct CMainList::Job
     RowContext context;
     bulk::CWorkingTipDlg* wait = nullptr; // deleted on the GUI thread once the worker is joined
     std::atomic<bool> cancelled{false};
+    quint64 serial = 0; // tells a replaced job's late results from the current job's
 };
 
 namespace {
@@ -103,10 +104,12 @@ void CMainList::StartJob(std::unique_ptr<Job> job, bool withWaitDialog)
         dialog = new bulk::CWorkingTipDlg(false, window());
         job->wait = dialog.data();
     }
+    job->serial = ++m_serial;
     m_job = std::move(job);
     Job* j = m_job.get();
+    const quint64 serial = j->serial;
     QPointer<CMainList> self(this);
-    m_thread = QThread::create([j, self] {
+    m_thread = QThread::create([j, self, serial] {
         const auto post = [&](auto fn) {
             QMetaObject::invokeMethod(
                 self.data(),
@@ -140,12 +143,12 @@ void CMainList::StartJob(std::unique_ptr<Job> job, bool withWaitDialog)
                 RefreshRowData(&data, j->checkExists, j->context);
                 batch.append({row, data});
                 if (batch.size() >= kBatchRows || sinceBatch.elapsed() > kBatchMs) {
-                    post([self, j, b = std::move(batch)] { self->ApplyRefresh(j, b); });
+                    post([self, serial, b = std::move(batch)] { self->ApplyRefresh(serial, b); });
                     batch.clear();
                     sinceBatch.restart();
                 }
             }
-            post([self, j, b = std::move(batch)] { self->ApplyRefresh(j, b); });
+            post([self, serial, b = std::move(batch)] { self->ApplyRefresh(serial, b); });
         } else {
             const qsizetype n = j->paths.size();
             QList<ObjectRow> batch;
@@ -156,18 +159,18 @@ void CMainList::StartJob(std::unique_ptr<Job> job, bool withWaitDialog)
                 if (j->wait && j->wait->IsShownForWorker())
                     j->wait->PostProgress(float(i * 100 / n));
                 if (batch.size() >= kBatchRows || sinceBatch.elapsed() > kBatchMs) {
-                    post([self, j, b = std::move(batch)] { self->ApplyBatch(j, b); });
+                    post([self, serial, b = std::move(batch)] { self->ApplyBatch(serial, b); });
                     batch.clear();
                     sinceBatch.restart();
                 }
             }
-            post([self, j, b = std::move(batch)] { self->ApplyBatch(j, b); });
+            post([self, serial, b = std::move(batch)] { self->ApplyBatch(serial, b); });
         }
         if (j->wait && j->wait->IsShownForWorker()) {
             j->wait->PostProgress(100);
             j->wait->PostClose();
         }
-        post([self, j] { self->FinishJob(j); });
+        post([self, serial] { self->FinishJob(serial); });
     });
     m_thread->start();
     if (dialog) {
@@ -176,9 +179,15 @@ void CMainList::StartJob(std::unique_ptr<Job> job, bool withWaitDialog)
     }
 }
 
-void CMainList::ApplyBatch(Job* job, QList<ObjectRow> rows)
+CMainList::Job* CMainList::CurrentJob(quint64 serial) const
 {
-    if (job != m_job.get() || rows.isEmpty())
+    return m_job && m_job->serial == serial ? m_job.get() : nullptr;
+}
+
+void CMainList::ApplyBatch(quint64 serial, QList<ObjectRow> rows)
+{
+    Job* job = CurrentJob(serial);
+    if (!job || rows.isEmpty())
         return;
     const int first = m_model->rowCount();
     m_model->InsertRows(first, rows);
@@ -189,17 +198,19 @@ void CMainList::ApplyBatch(Job* job, QList<ObjectRow> rows)
     }
 }
 
-void CMainList::ApplyRefresh(Job* job, QList<QPair<int, ObjectRow>> rows)
+void CMainList::ApplyRefresh(quint64 serial, QList<QPair<int, ObjectRow>> rows)
 {
-    if (job != m_job.get())
+    Job* job = CurrentJob(serial);
+    if (!job)
         return;
     for (const auto& [row, data] : rows)
         m_model->UpdateRow(job->generation, row, data);
 }
 
-void CMainList::FinishJob(Job* job)
+void CMainList::FinishJob(quint64 serial)
 {
-    if (job != m_job.get())
+    Job* job = CurrentJob(serial);
+    if (!job)
         return;
     if (m_thread) {
         m_thread->wait();

@@ -76,9 +76,10 @@ protected:
 private:
     struct Job;
     void StartJob(std::unique_ptr<Job> job, bool withWaitDialog);
-    void ApplyBatch(Job* job, QList<ObjectRow> rows);
-    void ApplyRefresh(Job* job, QList<QPair<int, ObjectRow>> rows);
-    void FinishJob(Job* job);
+    Job* CurrentJob(quint64 serial) const;
+    void ApplyBatch(quint64 serial, QList<ObjectRow> rows);
+    void ApplyRefresh(quint64 serial, QList<QPair<int, ObjectRow>> rows);
+    void FinishJob(quint64 serial);
     void PostStatus();
 
     MainListModel* m_model;
@@ -87,6 +88,7 @@ private:
     std::function<void(int)> m_showError;
     std::unique_ptr<Job> m_job;
     QThread* m_thread = nullptr;
+    quint64 m_serial = 0;
 };
 
 } // namespace zal
