@@ -59,9 +59,8 @@ MainLayout MainLayout::Compute(QSize client, int h)
     return l;
 }
 
-ToolbarArrangements::Rects DesignedToolbarRects()
+ToolbarArrangements::Rects DesignedToolbarRects(const std::array<int, 6>& kWidths)
 {
-    static constexpr int kWidths[ToolbarArrangements::kButtons] = {150, 115, 100, 110, 120, 100};
     constexpr int kTop = 2;
     constexpr int kHeight = 44;
     ToolbarArrangements::Rects r;

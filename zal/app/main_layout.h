@@ -44,8 +44,8 @@ struct MainLayout
     static MainLayout Compute(QSize client, int toolbarHeight);
 };
 
-// The buttons' designed places in pixels: 44 high, captions sized to their texts, a 25-pixel gap
-// after "Add Files or Folders" and after "Deny Access" for the separators.
-ToolbarArrangements::Rects DesignedToolbarRects();
+// The buttons' designed places in pixels: 44 high, side by side with the given widths, a 25-pixel
+// gap after "Add Files or Folders" and after "Deny Access" for the separators.
+ToolbarArrangements::Rects DesignedToolbarRects(const std::array<int, 6>& widths);
 
 } // namespace zal

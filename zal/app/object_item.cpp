@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStorageInfo>
+#include <algorithm>
 
 namespace zal {
 namespace {
@@ -104,7 +105,10 @@ ObjectRow MakeRow(const QString& path, int position, const RowContext& context)
     ObjectRow row;
     row.item.path = path;
     row.item.index = position;
-    if (volumes::isMountPoint(path)) {
+    // The volumes of the context answer "is a root" without reading the mount table per item.
+    const bool root = std::any_of(context.volumes.begin(), context.volumes.end(),
+                                  [&](const Volume& v) { return v.mountPoint == path; });
+    if (root) {
         row.item.kind = kKindRoot;
         row.texts[kColName] = RootDisplayName(path);
     } else {

@@ -58,7 +58,8 @@ public:
 } // namespace
 
 CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
-    : QDialog(parent), m_app(app), m_arrangements(DesignedToolbarRects())
+    : QDialog(parent), m_app(app),
+      m_arrangements(DesignedToolbarRects({150, 115, 100, 110, 120, 100}))
 {
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -71,6 +72,17 @@ CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
         m_app->FillExtensionIconCache();
 
     CreateControls();
+    // The designed widths follow the captions in the window's font, narrowed together when
+    // needed so that all six still fit a window just over 750 pixels wide.
+    std::array<int, 6> widths;
+    int total = 0;
+    for (int k = 0; k < 6; ++k)
+        total += widths[k] = std::max(m_toolbar[k]->sizeHint().width(), 44);
+    constexpr int kRoom = 750 - 2 - 2 * 25 - 4;
+    if (total > kRoom)
+        for (int& w : widths)
+            w = std::max(44, w * kRoom / total);
+    m_arrangements = ToolbarArrangements(DesignedToolbarRects(widths));
     UpdateRowContexts();
     m_currentList = m_app->Settings.viewMode == kBrowseMode ? m_browseList : m_editList;
     FillAddressBar();

@@ -33,10 +33,13 @@ public:
         painter->save();
         if (row.missing())
             painter->fillRect(cell.adjusted(0, 1, 0, 0), kMissingRow);
+        // The selection is one shape across the whole row, each cell drawing its part of it.
+        const QRect whole(0, cell.top(), m_list->viewport()->width(), cell.height());
+        painter->setClipRect(cell);
         if (selected)
-            ui::DrawListSelection(*painter, cell, m_list);
+            ui::DrawListSelection(*painter, whole, m_list);
         else if (index.row() == m_list->HotRow())
-            ui::DrawListSelection(*painter, cell, m_list, true);
+            ui::DrawListSelection(*painter, whole, m_list, true);
 
         const ui::ListColors colors = ui::GetListColors(m_list);
         QRect text = cell.adjusted(6, 0, -6, 0);
