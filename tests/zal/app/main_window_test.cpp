@@ -37,12 +37,12 @@ void Touch(const QString& path)
     QVERIFY(f.open(QIODevice::WriteOnly));
 }
 
-int RowOf(const MainListModel* m, const QString& name)
+bool HasPath(const MainListModel* m, const QString& path)
 {
     for (int r = 0; r < m->rowCount(); ++r)
-        if (m->Row(r).texts[kColName] == name)
-            return r;
-    return -1;
+        if (m->Row(r).item.path == path)
+            return true;
+    return false;
 }
 
 QStringList Names(const MainListModel* m)
@@ -217,8 +217,7 @@ private Q_SLOTS:
         QCOMPARE(m_dlg->CurrentFolder(), QString());
         QVERIFY(!m_dlg->BackButton()->isEnabled());
         QCOMPARE(m_dlg->AddressBar()->currentIndex(), 1);
-        QVERIFY(RowOf(m_dlg->BrowseList()->Model(), mount) >= 0 ||
-                m_dlg->BrowseList()->Model()->rowCount() > 1);
+        QVERIFY(HasPath(m_dlg->BrowseList()->Model(), mount));
     }
 
     void folderOfAnotherVolumeReplacesAddressEntry()
@@ -256,6 +255,28 @@ private Q_SLOTS:
         QCOMPARE(m_dlg->BrowseList()->Model()->rowCount(), 0);
         Touch(folder + QStringLiteral("/new.txt"));
         QTRY_COMPARE_WITH_TIMEOUT(m_dlg->BrowseList()->Model()->rowCount(), 1, 10000);
+        WaitIdle(m_dlg->BrowseList());
+    }
+
+    void mountTableChangesReachTheWindow()
+    {
+        REQUIRE_NTFS();
+        QString error;
+        auto volume = testsupport::NtfsVolume::create(32, &error);
+        QVERIFY2(volume, qPrintable(error));
+        const QString mount = volume->mountPoint();
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->ShowDrives();
+        // A volume mounted while the drives view is shown appears in it.
+        QTRY_VERIFY_WITH_TIMEOUT(HasPath(m_dlg->BrowseList()->Model(), mount), 10000);
+        WaitIdle(m_dlg->BrowseList());
+        QVERIFY(QDir(mount).mkdir(QStringLiteral("open")));
+        m_dlg->OpenFolder(mount + QStringLiteral("/open"));
+        WaitIdle(m_dlg->BrowseList());
+        // Unmounting the open folder's volume falls back to the drives view.
+        volume.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(m_dlg->CurrentFolder(), QString(), 10000);
+        QVERIFY(!m_dlg->BackButton()->isEnabled());
         WaitIdle(m_dlg->BrowseList());
     }
 
