@@ -5,6 +5,7 @@
 #include "zal/platform/volumes.h"
 #include "zal/res/string_table.h"
 #include "zal/ui/private_messages.h"
+#include "zal/ui/show_popup_menu.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -364,6 +365,12 @@ void CMainList::dropEvent(QDropEvent* event)
             paths.append(QDir::cleanPath(url.toLocalFile()));
     event->acceptProposedAction();
     DropPaths(paths);
+}
+
+void CMainList::contextMenuEvent(QContextMenuEvent*)
+{
+    // The choice reaches the main window as a command.
+    ui::ShowPopupMenu(1, window()); // "MainPop"
 }
 
 void CMainList::mouseReleaseEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@
 #include "zal/ui/private_messages.h"
 #include "zal/ui/qor_ex_button.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace zal {
 namespace {
@@ -166,8 +168,16 @@ void CZALDlg::CreateControls()
     m_clipboard = new ui::CQORExButton(QString(), this);
     m_clipboard->SetPngIcon(181, 16, false);
     m_clipboard->installEventFilter(this);
-    connect(m_clipboard, &QPushButton::clicked, this,
-            [this] { ShowMessage(QMessageBox::Information, m_clipboard->text()); });
+    // A click shows the path once the double-click time has passed, so that a double click
+    // (which clears the indicator) is not swallowed by the message box of its first click.
+    m_clipboardClick = new QTimer(this);
+    m_clipboardClick->setSingleShot(true);
+    m_clipboardClick->setInterval(QApplication::doubleClickInterval());
+    connect(m_clipboardClick, &QTimer::timeout, this, [this] {
+        if (m_clipboard->isEnabled())
+            ShowMessage(QMessageBox::Information, m_clipboard->text());
+    });
+    connect(m_clipboard, &QPushButton::clicked, m_clipboardClick, qOverload<>(&QTimer::start));
     m_nonNtfs = new ui::CQORExButton(QStringLiteral("Non-NTFS Volume"), this);
     m_nonNtfs->SetPngIcon(179, 16, true);
 
@@ -466,6 +476,7 @@ bool CZALDlg::event(QEvent* event)
 bool CZALDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_clipboard && event->type() == QEvent::MouseButtonDblClick) {
+        m_clipboardClick->stop();
         ClearClipboardIndicator();
         return true;
     }

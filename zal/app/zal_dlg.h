@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QSocketNotifier;
 class QFile;
+class QTimer;
 
 namespace zal {
 
@@ -128,6 +129,7 @@ private:
     QLabel* m_status = nullptr;
     ui::CQORExButton* m_menu = nullptr;
     ui::CQORExButton* m_clipboard = nullptr;
+    QTimer* m_clipboardClick = nullptr;
     ui::CQORExButton* m_nonNtfs = nullptr;
     std::unique_ptr<AddressEntries> m_entries;
 

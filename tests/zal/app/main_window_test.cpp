@@ -8,6 +8,7 @@
 #include "zal/security/ownership.h"
 #include "zal/ui/qor_ex_button.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,28 @@ private Q_SLOTS:
         if (arrangement == 2)
             QCOMPARE(m_dlg->ToolbarButton(5)->geometry().width(),
                      m_dlg->ToolbarButton(0)->geometry().height());
+    }
+
+    void clipboardIndicatorClearsOnDoubleClick()
+    {
+        ui::CQORExButton* button = m_dlg->ClipboardIndicator();
+        QVERIFY(!button->isEnabled());
+        m_dlg->SetClipboardIndicator(QStringLiteral("/v/source.txt"));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("/v/source.txt"));
+        QStringList shown;
+        m_dlg->SetMessageSink([&](QMessageBox::Icon, const QString& text) { shown << text; });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(shown, QStringList({"/v/source.txt"}));
+        shown.clear();
+        // A double click clears the indicator; its first click shows nothing.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QString());
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        m_dlg->SetMessageSink([](QMessageBox::Icon, const QString&) {});
+        QVERIFY(shown.isEmpty());
     }
 
     void minimumSize()
