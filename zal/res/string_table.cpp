@@ -14,6 +14,7 @@ struct Entry
 
 // Sorted by number; adding a string is one line.
 constexpr Entry kStrings[] = {
+    {183, u"Name;Type;Date created;Access rights of current user;Owner;File system;Folder;"},
     {185, u"Full control;Traverse folder / execute file;List folder / read data;Read attributes;"
           u"Read extended attributes;Create files / write data;Create folders / append data;"
           u"Write attributes;Write extended attributes;Delete subfolders and files;Delete;"
@@ -25,6 +26,10 @@ constexpr Entry kStrings[] = {
           u"Create an empty DACL\n\nAn empty DACL grants no access to the object it is assigned "
           u"to.;"
           u"Do you want to continue?;"},
+    {190, u"You don't currently have permission to access this folder.\nDo you want to access to "
+          u"this folder anyway?"},
+    {191, u"Getting file list..."},
+    {192, u"Selected %d / Total %d"},
     {193, u";Type;;Allow;Deny;Inherited From;Apply to;"},
     {194, u"You do not have permission to view the object's permission settings\n"
           u"Please change the owner to get permission"},
@@ -34,6 +39,9 @@ constexpr Entry kStrings[] = {
     {196, u"No groups or users have permission to access this object.However, the owner of this "
           u"object can assign permissions."},
     {197, u"Parent Object"},
+    {200, u"This operation only applies to objects in NTFS file systems."},
+    {201, u"Please select only one item from the list."},
+    {202, u"Please select at least one item."},
     {204, u"Root directory;System Folder;(SYSTEM);"},
 };
 

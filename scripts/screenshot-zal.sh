@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Renders ZAL's main window under a virtual display for review:
+#   scripts/screenshot-zal.sh [output folder]      (default: build/screenshots/zal)
+# Makes the populated demo NTFS volume, shows it in Browse Mode (browse.png), the same items in
+# Edit Mode (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), then unmounts the volume.
+# Needs root (ntfs-3g mount), like the NTFS tests.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+out=${1:-$build/screenshots/zal}
+
+"$top/scripts/install-deps.sh"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j2 --target zal_main_window_shot zal-demo-volume
+
+work=$(mktemp -d /tmp/zal-shot-XXXXXX)
+mnt="$work/mnt"
+mkdir -p "$mnt" "$out"
+cleanup() {
+    if mountpoint -q "$mnt"; then
+        fusermount -u "$mnt" 2>/dev/null || umount "$mnt" || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$build/zal/tools/zal-demo-volume" "$work/demo.img" "$mnt"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$build/zal/app/zal_main_window_shot" "$out" "$mnt"
+echo "Screenshots in $out"
