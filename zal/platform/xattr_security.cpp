@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <vector>
 
 namespace zal {
 
@@ -18,7 +19,8 @@ namespace {
 constexpr char NtfsAclAttribute[] = "system.ntfs_acl";           // ntfs-3g
 constexpr char NtfsSecurityAttribute[] = "system.ntfs_security"; // kernel ntfs3
 
-// Where an object's descriptor lives.
+// Where an object's descriptor lives. mountId and mountPoint are known only when located
+// with the mount (see locate).
 struct Target
 {
     QByteArray path;
@@ -36,31 +38,62 @@ WinError errorForPath(int e, const QByteArray& path)
     return winErrorFromErrno(e);
 }
 
-WinError locate(const QString& path, Target* t)
+void setKind(Target* t, const MountEntry& entry)
+{
+    t->ntfs = volumes::fileSystemOf(entry) == QLatin1String("NTFS");
+    t->attribute =
+        entry.fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
+}
+
+// stat() follows links, as the attribute calls do, so the device it reports is the one whose
+// attribute is read; the kind of file system comes from the mount table by that device, without
+// resolving the path (on a FUSE volume every step of a resolution is a round trip). withMount
+// resolves the path to the mount that holds it, for walks that stop at the volume's root.
+WinError locate(const QString& path, Target* t, bool withMount = false)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return ERROR_INVALID_NAME;
     t->path = QFile::encodeName(path);
     if (::stat(t->path.constData(), &t->st) != 0)
         return errorForPath(errno, t->path);
-    const auto entry = volumes::mountEntryOf(path);
-    if (entry) {
-        t->ntfs = volumes::fileSystemOf(*entry) == QLatin1String("NTFS");
-        t->attribute =
-            entry->fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
+    if (!withMount) {
+        if (const auto entry = volumes::mountEntryOfDevice(t->st.st_dev)) {
+            setKind(t, *entry);
+            return ERROR_SUCCESS;
+        }
+    }
+    if (const auto entry = volumes::mountEntryOf(path)) {
+        setKind(t, *entry);
         t->mountId = entry->mountId;
         t->mountPoint = entry->mountPoint;
     }
     return ERROR_SUCCESS;
 }
 
-// Reads the attribute whole: size query first, then the read. A too-small buffer answers EIO
-// (ntfs-3g), ENODATA (ntfs3) or ERANGE, so a failed read after a good size query is retried a
-// few times in case the descriptor grew in between. *absent is set when the object has no stored
-// descriptor (ntfs3: ENOENT on an existing file, ENODATA on the size query).
+// Descriptors are at most 64 KiB (the largest attribute value the kernel passes), so one read
+// into a buffer of that size gets nearly every descriptor in a single round trip.
+constexpr size_t OneShotSize = 64 * 1024;
+
+// Reads the attribute whole. First one read into a 64 KiB buffer; when that fails in a way that
+// can mean "too small" or "absent" (EIO on ntfs-3g, ENODATA on ntfs3, ERANGE) the careful way
+// decides: size query first, then the read, retried a few times in case the descriptor grew in
+// between. *absent is set when the object has no stored descriptor (ntfs3: ENOENT on an existing
+// file, ENODATA on the size query).
 WinError readAttribute(const Target& t, QByteArray* bytes, bool* absent)
 {
     *absent = false;
+    {
+        thread_local std::vector<char> buffer(OneShotSize);
+        const ssize_t got =
+            ::getxattr(t.path.constData(), t.attribute, buffer.data(), buffer.size());
+        if (got > 0) {
+            *bytes = QByteArray(buffer.data(), got);
+            return ERROR_SUCCESS;
+        }
+        const int e = errno;
+        if (got < 0 && e != EIO && e != ERANGE && e != ENODATA && e != ENOENT && e != E2BIG)
+            return errorForPath(e, t.path);
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = ::getxattr(t.path.constData(), t.attribute, nullptr, 0);
         if (size < 0) {
@@ -228,7 +261,7 @@ WinError parentDacl(const Target& child, const QString& path, std::optional<Acl>
     if (parent.isEmpty())
         return ERROR_SUCCESS;
     Target pt;
-    if (const WinError err = locate(parent, &pt); err != ERROR_SUCCESS)
+    if (const WinError err = locate(parent, &pt, true); err != ERROR_SUCCESS)
         return err;
     if (!pt.ntfs || pt.mountId != child.mountId)
         return ERROR_SUCCESS;
@@ -396,7 +429,7 @@ WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDes
 WinError XattrSecurityServices::setDacl(const QString& path, const Acl* dacl, quint32 info)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, true); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -452,7 +485,7 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
                                                      const Acl& acl, QStringList* sources)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, true); err != ERROR_SUCCESS)
         return err;
     *sources = QStringList(acl.count());
     if (!t.ntfs)
@@ -482,7 +515,7 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
                 return nullptr;
             const QString folder = parentFolder(below);
             Target at;
-            if (locate(folder, &at) != ERROR_SUCCESS || !at.ntfs || at.mountId != t.mountId)
+            if (locate(folder, &at, true) != ERROR_SUCCESS || !at.ntfs || at.mountId != t.mountId)
                 return nullptr;
             Ancestor a{folder, std::nullopt};
             SecurityDescriptor sd;
