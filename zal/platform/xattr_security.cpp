@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <vector>
 
@@ -19,8 +21,8 @@ namespace {
 constexpr char NtfsAclAttribute[] = "system.ntfs_acl";           // ntfs-3g
 constexpr char NtfsSecurityAttribute[] = "system.ntfs_security"; // kernel ntfs3
 
-// Where an object's descriptor lives. mountId and mountPoint are known only when located
-// with the mount (see locate).
+// Where an object's descriptor lives. Located for a read on NTFS, st holds only the device and
+// type; mountId and mountPoint are known only when located with the mount (see locate).
 struct Target
 {
     QByteArray path;
@@ -45,18 +47,46 @@ void setKind(Target* t, const MountEntry& entry)
         entry.fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
 }
 
-// stat() follows links, as the attribute calls do, so the device it reports is the one whose
+// How much locate() must know. A read on NTFS needs only the device (it never changes, so the
+// kernel's cached attributes will do: no round trip to a FUSE volume); a POSIX-derived descriptor
+// and a write need current attributes; walks up to the volume's root need the mount that holds
+// the path.
+enum class Need
+{
+    Read,
+    Write,
+    Mount,
+};
+
+bool cachedStat(const QByteArray& path, struct stat* st)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.constData(), AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MODE, &sx) != 0)
+        return false;
+    *st = {};
+    st->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st->st_mode = sx.stx_mode;
+    return true;
+}
+
+// Stat calls follow links, as the attribute calls do, so the device they report is the one whose
 // attribute is read; the kind of file system comes from the mount table by that device, without
-// resolving the path (on a FUSE volume every step of a resolution is a round trip). withMount
-// resolves the path to the mount that holds it, for walks that stop at the volume's root.
-WinError locate(const QString& path, Target* t, bool withMount = false)
+// resolving the path (on a FUSE volume every step of a resolution is a round trip).
+WinError locate(const QString& path, Target* t, Need need = Need::Read)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return ERROR_INVALID_NAME;
     t->path = QFile::encodeName(path);
+    if (need == Need::Read && cachedStat(t->path, &t->st)) {
+        if (const auto entry = volumes::mountEntryOfDevice(t->st.st_dev)) {
+            setKind(t, *entry);
+            if (t->ntfs)
+                return ERROR_SUCCESS;
+        }
+    }
     if (::stat(t->path.constData(), &t->st) != 0)
         return errorForPath(errno, t->path);
-    if (!withMount) {
+    if (need != Need::Mount) {
         if (const auto entry = volumes::mountEntryOfDevice(t->st.st_dev)) {
             setKind(t, *entry);
             return ERROR_SUCCESS;
@@ -261,7 +291,7 @@ WinError parentDacl(const Target& child, const QString& path, std::optional<Acl>
     if (parent.isEmpty())
         return ERROR_SUCCESS;
     Target pt;
-    if (const WinError err = locate(parent, &pt, true); err != ERROR_SUCCESS)
+    if (const WinError err = locate(parent, &pt, Need::Mount); err != ERROR_SUCCESS)
         return err;
     if (!pt.ntfs || pt.mountId != child.mountId)
         return ERROR_SUCCESS;
@@ -338,7 +368,7 @@ WinError readDescriptorAttribute(const QString& path, QByteArray* bytes)
 WinError writeDescriptorAttribute(const QString& path, QByteArrayView bytes)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -358,7 +388,7 @@ WinError XattrSecurityServices::readDescriptor(const QString& path, SecurityDesc
 WinError XattrSecurityServices::writeDescriptor(const QString& path, const SecurityDescriptor& sd)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     return writeStored(t, sd);
 }
@@ -378,7 +408,7 @@ WinError XattrSecurityServices::setFileDacl(const QString& path, QByteArrayView 
     if (!given)
         return ERROR_INVALID_SECURITY_DESCR;
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -405,7 +435,7 @@ WinError XattrSecurityServices::setOwner(const QString& path, const Sid& owner)
     if (!owner.isValid())
         return ERROR_INVALID_SID;
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -429,7 +459,7 @@ WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDes
 WinError XattrSecurityServices::setDacl(const QString& path, const Acl* dacl, quint32 info)
 {
     Target t;
-    if (const WinError err = locate(path, &t, true); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Mount); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -485,7 +515,7 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
                                                      const Acl& acl, QStringList* sources)
 {
     Target t;
-    if (const WinError err = locate(path, &t, true); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Mount); err != ERROR_SUCCESS)
         return err;
     *sources = QStringList(acl.count());
     if (!t.ntfs)
@@ -515,7 +545,8 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
                 return nullptr;
             const QString folder = parentFolder(below);
             Target at;
-            if (locate(folder, &at, true) != ERROR_SUCCESS || !at.ntfs || at.mountId != t.mountId)
+            if (locate(folder, &at, Need::Mount) != ERROR_SUCCESS || !at.ntfs ||
+                at.mountId != t.mountId)
                 return nullptr;
             Ancestor a{folder, std::nullopt};
             SecurityDescriptor sd;
