@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -54,6 +55,16 @@ public:
         return m_entries;
     }
 
+    std::optional<MountEntry> entryOfDevice(dev_t device)
+    {
+        std::lock_guard lock(m_mutex);
+        refresh();
+        const auto it = m_byDevice.constFind(device);
+        if (it == m_byDevice.cend())
+            return std::nullopt;
+        return m_entries[*it];
+    }
+
     // The NTFS answer for a fuse mount, remembered per mount id while the table is unchanged.
     bool isNtfsFuse(const MountEntry& e)
     {
@@ -91,12 +102,28 @@ private:
         }
         m_entries = parseMountInfo(text);
         m_ntfsProbe.clear();
+        indexDevices();
+    }
+
+    // Per device the last visible entry: a shadowed mount point would be probed through the
+    // mount that covers it.
+    void indexDevices()
+    {
+        m_byDevice.clear();
+        QHash<QString, qsizetype> lastOnPoint;
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            lastOnPoint.insert(m_entries[i].mountPoint, i);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (lastOnPoint.value(m_entries[i].mountPoint) == i)
+                m_byDevice.insert(m_entries[i].device, i);
+        }
     }
 
     std::mutex m_mutex;
     int m_fd = -1;
     QList<MountEntry> m_entries;
     QHash<int, bool> m_ntfsProbe;
+    QHash<dev_t, qsizetype> m_byDevice;
 };
 
 bool cachedNtfsProbe(const MountEntry& e)
@@ -170,6 +197,14 @@ QList<MountEntry> parseMountInfo(QByteArrayView text)
         e.parentId = f[1].toInt(&parentOk);
         if (!idOk || !parentOk)
             continue;
+        const QList<QByteArray> majorMinor = f[2].split(':');
+        bool majorOk = false, minorOk = false;
+        if (majorMinor.size() == 2) {
+            const uint major = majorMinor[0].toUInt(&majorOk);
+            const uint minor = majorMinor[1].toUInt(&minorOk);
+            if (majorOk && minorOk)
+                e.device = makedev(major, minor);
+        }
         e.root = unescapeMountField(f[3]);
         e.mountPoint = unescapeMountField(f[4]);
         e.fsType = unescapeMountField(f[dash + 1]);
@@ -240,6 +275,11 @@ bool isMountPoint(const QString& path)
 std::optional<MountEntry> mountEntryOf(const QString& path)
 {
     return entryHolding(path);
+}
+
+std::optional<MountEntry> mountEntryOfDevice(dev_t device)
+{
+    return MountTable::instance().entryOfDevice(device);
 }
 
 QString fileSystemOf(const MountEntry& e)

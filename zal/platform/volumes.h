@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <sys/types.h>
 
 namespace zal {
 
@@ -12,6 +13,7 @@ struct MountEntry
 {
     int mountId = 0;
     int parentId = 0;
+    dev_t device = 0;   // field 3 (major:minor): st_dev of the files on this mount
     QString root;       // field 4: the path inside the file system that is mounted
     QString mountPoint; // field 5, unescaped (\040 -> space ...)
     QString fsType;     // after the " - " separator: "ext4", "fuseblk", "ntfs3" ...
@@ -49,6 +51,11 @@ QList<Volume> fromEntries(const QList<MountEntry>& entries,
 QString mountPointOf(const QString& path);
 // The entry of the (visible) mount that holds path; nothing when path is not absolute.
 std::optional<MountEntry> mountEntryOf(const QString& path);
+// The entry of a visible mount of the file system whose files report st_dev == device; nothing
+// when no mount of this table has that device (e.g. btrfs subvolumes, overlay files): callers
+// then go by path. All mounts of one device share one file system, so its type and NTFS answer
+// hold for every path that stat()s to that device.
+std::optional<MountEntry> mountEntryOfDevice(dev_t device);
 // "NTFS" for ntfs3 and for a fuse mount that answers system.ntfs_acl, else the kernel type.
 QString fileSystemOf(const MountEntry& entry);
 // True when path is the mount point of a volume ("is a drive root").

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <vector>
 
 namespace zal {
 
@@ -18,7 +21,8 @@ namespace {
 constexpr char NtfsAclAttribute[] = "system.ntfs_acl";           // ntfs-3g
 constexpr char NtfsSecurityAttribute[] = "system.ntfs_security"; // kernel ntfs3
 
-// Where an object's descriptor lives.
+// Where an object's descriptor lives. Located for a read on NTFS, st holds only the device and
+// type; mountId and mountPoint are known only when located with the mount (see locate).
 struct Target
 {
     QByteArray path;
@@ -36,31 +40,90 @@ WinError errorForPath(int e, const QByteArray& path)
     return winErrorFromErrno(e);
 }
 
-WinError locate(const QString& path, Target* t)
+void setKind(Target* t, const MountEntry& entry)
+{
+    t->ntfs = volumes::fileSystemOf(entry) == QLatin1String("NTFS");
+    t->attribute =
+        entry.fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
+}
+
+// How much locate() must know. A read on NTFS needs only the device (it never changes, so the
+// kernel's cached attributes will do: no round trip to a FUSE volume); a POSIX-derived descriptor
+// and a write need current attributes; walks up to the volume's root need the mount that holds
+// the path.
+enum class Need
+{
+    Read,
+    Write,
+    Mount,
+};
+
+bool cachedStat(const QByteArray& path, struct stat* st)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.constData(), AT_STATX_DONT_SYNC, STATX_TYPE | STATX_MODE, &sx) != 0)
+        return false;
+    *st = {};
+    st->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st->st_mode = sx.stx_mode;
+    return true;
+}
+
+// Stat calls follow links, as the attribute calls do, so the device they report is the one whose
+// attribute is read; the kind of file system comes from the mount table by that device, without
+// resolving the path (on a FUSE volume every step of a resolution is a round trip).
+WinError locate(const QString& path, Target* t, Need need = Need::Read)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return ERROR_INVALID_NAME;
     t->path = QFile::encodeName(path);
+    if (need == Need::Read && cachedStat(t->path, &t->st)) {
+        if (const auto entry = volumes::mountEntryOfDevice(t->st.st_dev)) {
+            setKind(t, *entry);
+            if (t->ntfs)
+                return ERROR_SUCCESS;
+        }
+    }
     if (::stat(t->path.constData(), &t->st) != 0)
         return errorForPath(errno, t->path);
-    const auto entry = volumes::mountEntryOf(path);
-    if (entry) {
-        t->ntfs = volumes::fileSystemOf(*entry) == QLatin1String("NTFS");
-        t->attribute =
-            entry->fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
+    if (need != Need::Mount) {
+        if (const auto entry = volumes::mountEntryOfDevice(t->st.st_dev)) {
+            setKind(t, *entry);
+            return ERROR_SUCCESS;
+        }
+    }
+    if (const auto entry = volumes::mountEntryOf(path)) {
+        setKind(t, *entry);
         t->mountId = entry->mountId;
         t->mountPoint = entry->mountPoint;
     }
     return ERROR_SUCCESS;
 }
 
-// Reads the attribute whole: size query first, then the read. A too-small buffer answers EIO
-// (ntfs-3g), ENODATA (ntfs3) or ERANGE, so a failed read after a good size query is retried a
-// few times in case the descriptor grew in between. *absent is set when the object has no stored
-// descriptor (ntfs3: ENOENT on an existing file, ENODATA on the size query).
+// Descriptors are at most 64 KiB (the largest attribute value the kernel passes), so one read
+// into a buffer of that size gets nearly every descriptor in a single round trip.
+constexpr size_t OneShotSize = 64 * 1024;
+
+// Reads the attribute whole. First one read into a 64 KiB buffer; when that fails in a way that
+// can mean "too small" or "absent" (EIO on ntfs-3g, ENODATA on ntfs3, ERANGE) the careful way
+// decides: size query first, then the read, retried a few times in case the descriptor grew in
+// between. *absent is set when the object has no stored descriptor (ntfs3: ENOENT on an existing
+// file, ENODATA on the size query).
 WinError readAttribute(const Target& t, QByteArray* bytes, bool* absent)
 {
     *absent = false;
+    {
+        thread_local std::vector<char> buffer(OneShotSize);
+        const ssize_t got =
+            ::getxattr(t.path.constData(), t.attribute, buffer.data(), buffer.size());
+        if (got > 0) {
+            *bytes = QByteArray(buffer.data(), got);
+            return ERROR_SUCCESS;
+        }
+        const int e = errno;
+        if (got < 0 && e != EIO && e != ERANGE && e != ENODATA && e != ENOENT && e != E2BIG)
+            return errorForPath(e, t.path);
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = ::getxattr(t.path.constData(), t.attribute, nullptr, 0);
         if (size < 0) {
@@ -228,7 +291,7 @@ WinError parentDacl(const Target& child, const QString& path, std::optional<Acl>
     if (parent.isEmpty())
         return ERROR_SUCCESS;
     Target pt;
-    if (const WinError err = locate(parent, &pt); err != ERROR_SUCCESS)
+    if (const WinError err = locate(parent, &pt, Need::Mount); err != ERROR_SUCCESS)
         return err;
     if (!pt.ntfs || pt.mountId != child.mountId)
         return ERROR_SUCCESS;
@@ -305,7 +368,7 @@ WinError readDescriptorAttribute(const QString& path, QByteArray* bytes)
 WinError writeDescriptorAttribute(const QString& path, QByteArrayView bytes)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -325,7 +388,7 @@ WinError XattrSecurityServices::readDescriptor(const QString& path, SecurityDesc
 WinError XattrSecurityServices::writeDescriptor(const QString& path, const SecurityDescriptor& sd)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     return writeStored(t, sd);
 }
@@ -345,7 +408,7 @@ WinError XattrSecurityServices::setFileDacl(const QString& path, QByteArrayView 
     if (!given)
         return ERROR_INVALID_SECURITY_DESCR;
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -372,7 +435,7 @@ WinError XattrSecurityServices::setOwner(const QString& path, const Sid& owner)
     if (!owner.isValid())
         return ERROR_INVALID_SID;
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -396,7 +459,7 @@ WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDes
 WinError XattrSecurityServices::setDacl(const QString& path, const Acl* dacl, quint32 info)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Mount); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -452,7 +515,7 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
                                                      const Acl& acl, QStringList* sources)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t, Need::Mount); err != ERROR_SUCCESS)
         return err;
     *sources = QStringList(acl.count());
     if (!t.ntfs)
@@ -482,7 +545,8 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
                 return nullptr;
             const QString folder = parentFolder(below);
             Target at;
-            if (locate(folder, &at) != ERROR_SUCCESS || !at.ntfs || at.mountId != t.mountId)
+            if (locate(folder, &at, Need::Mount) != ERROR_SUCCESS || !at.ntfs ||
+                at.mountId != t.mountId)
                 return nullptr;
             Ancestor a{folder, std::nullopt};
             SecurityDescriptor sd;

@@ -1,7 +1,10 @@
 #include "zal/platform/volumes.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace zal;
 
@@ -33,6 +36,8 @@ TEST(Volumes, ParsesMountInfo)
     EXPECT_EQ(entries[0].mountPoint, QStringLiteral("/"));
     EXPECT_EQ(entries[0].fsType, QStringLiteral("ext4"));
     EXPECT_EQ(entries[0].source, QStringLiteral("/dev/sda2"));
+    EXPECT_EQ(entries[0].device, makedev(8, 2));
+    EXPECT_EQ(entries[11].device, makedev(0, 42));
     EXPECT_EQ(entries[6].mountPoint, QStringLiteral("/media/My Disk"));
     EXPECT_EQ(entries[6].fsType, QStringLiteral("fuseblk"));
     EXPECT_EQ(entries[11].root, QStringLiteral("/sub"));
@@ -80,6 +85,15 @@ TEST(Volumes, ThisSystem)
               volumes::mountPointOf(dir.path()));
     EXPECT_FALSE(volumes::fileSystemOf(dir.path()).isEmpty());
     EXPECT_FALSE(volumes::isNtfs(dir.path()));
+
+    // A file's device names the same kind of file system as its path does.
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &st), 0);
+    if (const auto byDevice = volumes::mountEntryOfDevice(st.st_dev))
+        EXPECT_EQ(byDevice->fsType, volumes::mountEntryOf(dir.path())->fsType);
+    ASSERT_EQ(::stat("/proc/self", &st), 0);
+    ASSERT_TRUE(volumes::mountEntryOfDevice(st.st_dev));
+    EXPECT_EQ(volumes::mountEntryOfDevice(st.st_dev)->fsType, QStringLiteral("proc"));
 
     const QList<Volume> list = volumes::list();
     ASSERT_FALSE(list.isEmpty());

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zal;
 
@@ -338,6 +340,77 @@ TEST_F(NtfsSecurity, RootCreatesFilesOwnedByAdministrators)
     ASSERT_EQ(m_services.getOwner(file, &owner), ERROR_SUCCESS);
     EXPECT_EQ(owner, Sid::administrators());
     EXPECT_EQ(owner, userForUid(0).sid);
+}
+
+// A descriptor far larger than the usual few hundred bytes comes back whole and unchanged.
+TEST_F(NtfsSecurity, LargeDescriptorReadsWhole)
+{
+    const QString file = makeFile(QStringLiteral("big"));
+    Acl dacl;
+    for (quint32 uid = 1000; uid < 3000; ++uid)
+        dacl.append(Ace::allow(Sid::unixUser(uid), 0x1200A9, 0));
+    const SecurityDescriptor sd = described(Sid::administrators(), Sid::users(), dacl);
+    ASSERT_GT(sd.bytes().size(), 32 * 1024);
+    store(file, sd);
+
+    QByteArray bytes;
+    ASSERT_EQ(m_services.getFileDacl(file, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(SecurityDescriptor::fromBytes(bytes)->dacl(), dacl);
+    Sid owner;
+    ASSERT_EQ(m_services.getOwner(file, &owner), ERROR_SUCCESS);
+    EXPECT_EQ(owner, Sid::administrators());
+}
+
+// Reads follow symbolic links: a link reads as the object it names, on whichever volume that
+// lies; a dangling link reads as a missing file.
+TEST_F(NtfsSecurity, ReadsFollowLinksAcrossVolumes)
+{
+    const QString ntfsFile = makeFile(QStringLiteral("target"));
+    const SecurityDescriptor ntfsSd = described(Sid::localSystem(), Sid::administrators(),
+                                                Acl({Ace::allow(Sid::users(), 0x1200A9, 0)}));
+    store(ntfsFile, ntfsSd);
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    ASSERT_FALSE(volumes::isNtfs(other.path()));
+    const QString posixFile = other.filePath(QStringLiteral("plain"));
+    {
+        QFile f(posixFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(posixFile, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(posixFile).constData(), &st), 0);
+    const SecurityDescriptor posixSd = posixDescriptor(st.st_uid, st.st_gid, st.st_mode, false);
+
+    const struct
+    {
+        QString link;
+        QString target;
+        SecurityDescriptor expected;
+    } cases[] = {
+        {other.filePath(QStringLiteral("to-ntfs")), ntfsFile, ntfsSd},
+        {m_folder + QStringLiteral("/to-posix"), posixFile, posixSd},
+        {m_folder + QStringLiteral("/to-ntfs"), ntfsFile, ntfsSd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        ASSERT_TRUE(QFile::link(c.target, c.link));
+        QByteArray dacl;
+        ASSERT_EQ(m_services.getFileDacl(c.link, &dacl), ERROR_SUCCESS);
+        EXPECT_EQ(dacl.toHex(), c.expected.daclPart().bytes().toHex());
+        Sid owner;
+        ASSERT_EQ(m_services.getOwner(c.link, &owner), ERROR_SUCCESS);
+        EXPECT_EQ(owner, *c.expected.owner());
+    }
+
+    const QString dangling = m_folder + QStringLiteral("/dangling");
+    ASSERT_TRUE(QFile::link(m_folder + QStringLiteral("/nothing"), dangling));
+    QByteArray dacl;
+    EXPECT_EQ(m_services.getFileDacl(dangling, &dacl), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(m_services.getFileDacl(m_folder + QStringLiteral("/no/such"), &dacl),
+              ERROR_PATH_NOT_FOUND);
 }
 
 } // namespace
