@@ -64,9 +64,9 @@ void CZoneWatcher::CheckZone()
 void CZoneWatcher::ArmClockTimer()
 {
     // Far in the future (2100): the timer only serves to be cancelled when the clock is set.
-    itimerspec spec{};
-    spec.it_value.tv_sec = 4102444800;
-    timerfd_settime(m_nTimerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec far{};
+    far.it_value.tv_sec = 4102444800;
+    timerfd_settime(m_nTimerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr);
 }
 
 void CZoneWatcher::OnClockTimer()
