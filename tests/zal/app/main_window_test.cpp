@@ -101,7 +101,7 @@ private Q_SLOTS:
             QVERIFY(!row.texts[kColOwner].isEmpty());
             QCOMPARE(row.texts[kColLast], QStringLiteral("NTFS"));
         }
-        QCOMPARE(m_dlg->StatusText(), QStringLiteral("Selected 0 / Total 2"));
+        QTRY_COMPARE(m_dlg->StatusText(), QStringLiteral("Selected 0 / Total 2"));
         QVERIFY(m_dlg->NonNtfsIndicator()->isHidden());
     }
 
