@@ -203,6 +203,23 @@ WinError writeStored(const Target& t, SecurityDescriptor sd)
     return ERROR_SUCCESS;
 }
 
+// Changes one part of an object's descriptor: ntfs-3g takes only whole descriptors, so the stored
+// one is read, changed and written back.
+template <typename Change>
+WinError rewriteStored(const QString& path, Change change)
+{
+    Target t;
+    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
+        return err;
+    if (!t.ntfs)
+        return ERROR_NOT_SUPPORTED;
+    SecurityDescriptor sd;
+    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
+        return err;
+    change(sd);
+    return writeStored(t, sd);
+}
+
 // One entry the parent gives a child, with the index of the parent entry it comes from.
 struct Produced
 {
@@ -407,16 +424,7 @@ WinError XattrSecurityServices::setFileDacl(const QString& path, QByteArrayView 
     const auto given = SecurityDescriptor::fromBytes(descriptor);
     if (!given)
         return ERROR_INVALID_SECURITY_DESCR;
-    Target t;
-    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
-        return err;
-    if (!t.ntfs)
-        return ERROR_NOT_SUPPORTED;
-    SecurityDescriptor sd;
-    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
-        return err;
-    sd.copyDaclFrom(*given);
-    return writeStored(t, sd);
+    return rewriteStored(path, [&](SecurityDescriptor& sd) { sd.copyDaclFrom(*given); });
 }
 
 WinError XattrSecurityServices::getOwner(const QString& path, Sid* owner)
@@ -434,16 +442,7 @@ WinError XattrSecurityServices::setOwner(const QString& path, const Sid& owner)
 {
     if (!owner.isValid())
         return ERROR_INVALID_SID;
-    Target t;
-    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
-        return err;
-    if (!t.ntfs)
-        return ERROR_NOT_SUPPORTED;
-    SecurityDescriptor sd;
-    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
-        return err;
-    sd.setOwner(owner);
-    return writeStored(t, sd);
+    return rewriteStored(path, [&](SecurityDescriptor& sd) { sd.setOwner(owner); });
 }
 
 WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDescriptor* out)
