@@ -71,8 +71,9 @@ int ForEachEntry(const QString& folder, PerEntry perEntry)
     return count;
 }
 
-// The directory walk alone, for comparison.
-void BM_ListNamesOnly(benchmark::State& state)
+// Lists the test folder once per iteration, calling perFile for every entry.
+template <typename PerFile>
+void RunListing(benchmark::State& state, PerFile perFile, bool requireAll = false)
 {
     Folder& f = TestFolder();
     if (!f.error.isEmpty()) {
@@ -81,76 +82,48 @@ void BM_ListNamesOnly(benchmark::State& state)
     }
     int count = 0;
     for (auto _ : state)
-        count = ForEachEntry(f.path, [](const QString& path) { benchmark::DoNotOptimize(path); });
+        count = ForEachEntry(f.path, perFile);
+    if (requireAll && count != kFileCount)
+        state.SkipWithError("folder listing incomplete");
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The directory walk alone, for comparison.
+void BM_ListNamesOnly(benchmark::State& state)
+{
+    RunListing(state, [](const QString& path) { benchmark::DoNotOptimize(path); });
 }
 
 void BM_ListWithOwnerAndAccessState(benchmark::State& state)
 {
-    Folder& f = TestFolder();
-    if (!f.error.isEmpty()) {
-        state.SkipWithError(f.error.toUtf8().constData());
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        count = ForEachEntry(f.path, [](const QString& path) {
+    RunListing(
+        state,
+        [](const QString& path) {
             benchmark::DoNotOptimize(zal::GetOwnerName(path));
             benchmark::DoNotOptimize(zal::GetAccessState(path));
-        });
-    }
-    if (count != kFileCount)
-        state.SkipWithError("folder listing incomplete");
-    state.SetItemsProcessed(state.iterations() * count);
+        },
+        true);
 }
 
 // The pieces, to see where a listing's time goes.
 void BM_ListWithOwnerOnly(benchmark::State& state)
 {
-    Folder& f = TestFolder();
-    if (!f.error.isEmpty()) {
-        state.SkipWithError(f.error.toUtf8().constData());
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        count = ForEachEntry(
-            f.path, [](const QString& path) { benchmark::DoNotOptimize(zal::GetOwnerName(path)); });
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    RunListing(state,
+               [](const QString& path) { benchmark::DoNotOptimize(zal::GetOwnerName(path)); });
 }
 
 void BM_ListWithAccessStateOnly(benchmark::State& state)
 {
-    Folder& f = TestFolder();
-    if (!f.error.isEmpty()) {
-        state.SkipWithError(f.error.toUtf8().constData());
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        count = ForEachEntry(f.path, [](const QString& path) {
-            benchmark::DoNotOptimize(zal::GetAccessState(path));
-        });
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    RunListing(state,
+               [](const QString& path) { benchmark::DoNotOptimize(zal::GetAccessState(path)); });
 }
 
 void BM_ReadDaclOnly(benchmark::State& state)
 {
-    Folder& f = TestFolder();
-    if (!f.error.isEmpty()) {
-        state.SkipWithError(f.error.toUtf8().constData());
-        return;
-    }
-    int count = 0;
-    for (auto _ : state) {
-        count = ForEachEntry(f.path, [](const QString& path) {
-            QByteArray bytes;
-            benchmark::DoNotOptimize(zal::securityServices().getFileDacl(path, &bytes));
-        });
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    RunListing(state, [](const QString& path) {
+        QByteArray bytes;
+        benchmark::DoNotOptimize(zal::securityServices().getFileDacl(path, &bytes));
+    });
 }
 
 // The user's account look-up that every access state starts with.
