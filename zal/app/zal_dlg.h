@@ -88,6 +88,20 @@ public:
     // falls back to it.
     void OnVolumesChanged();
 
+    // Commands whose work lives in other subsystems. Each does its whole row of the command
+    // table (checks, dialogs, refresh) and lives in a file of its own: cmd_advanced.cpp,
+    // cmd_tree.cpp, cmd_backup.cpp, cmd_bookmarks.cpp, cmd_update.cpp.
+    void OnAdvanced();                                       // 1010, 32786, Ctrl+Enter
+    void OnInheritancePermissions();                         // 32790
+    void OnReplaceChildPermissions();                        // 32791
+    void OnCreateBackup();                                   // 32821
+    void OnRestoreBackup();                                  // 32822
+    void OnResetDefaults();                                  // 32845
+    void OnBookmarkItems(int mode, const QString& menuText); // 32806..32808: mode 0, 1, 2
+    void OnBookmarkManager();                                // 32809
+    void OnOpenBookmark(int n);                              // 1324 + n
+    void OnCheckForUpdates();                                // 32834
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

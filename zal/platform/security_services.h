@@ -37,6 +37,15 @@ public:
     // ERROR_INVALID_SECURITY_DESCR for bytes that do not parse, ERROR_NOT_SUPPORTED off NTFS.
     virtual WinError setFileDacl(const QString& path, QByteArrayView descriptor) = 0;
 
+    // --- whole descriptor (one read, one write per object) ----------------------------------------
+
+    // The whole stored descriptor: owner, group, DACL with its control bits, SACL. Off NTFS the
+    // read-only one derived from the POSIX owner, group and mode.
+    virtual WinError readSecurity(const QString& path, SecurityDescriptor* descriptor) = 0;
+    // Writes owner, group, DACL and control in one call (the descriptor must carry owner and
+    // group). Either all of it is stored or nothing changed. ERROR_NOT_SUPPORTED off NTFS.
+    virtual WinError writeSecurity(const QString& path, const SecurityDescriptor& descriptor) = 0;
+
     // --- named security ------------------------------------------------------------------------
 
     // ERROR_INVALID_OWNER when the stored descriptor names no owner.

@@ -410,6 +410,17 @@ WinError XattrSecurityServices::writeDescriptor(const QString& path, const Secur
     return writeStored(t, sd);
 }
 
+WinError XattrSecurityServices::readSecurity(const QString& path, SecurityDescriptor* descriptor)
+{
+    return readDescriptor(path, descriptor);
+}
+
+WinError XattrSecurityServices::writeSecurity(const QString& path,
+                                              const SecurityDescriptor& descriptor)
+{
+    return writeDescriptor(path, descriptor);
+}
+
 WinError XattrSecurityServices::getFileDacl(const QString& path, QByteArray* descriptor)
 {
     SecurityDescriptor sd;

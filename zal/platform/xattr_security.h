@@ -13,6 +13,8 @@ class XattrSecurityServices : public SecurityServices
 public:
     WinError getFileDacl(const QString& path, QByteArray* descriptor) override;
     WinError setFileDacl(const QString& path, QByteArrayView descriptor) override;
+    WinError readSecurity(const QString& path, SecurityDescriptor* descriptor) override;
+    WinError writeSecurity(const QString& path, const SecurityDescriptor& descriptor) override;
     WinError getOwner(const QString& path, Sid* owner) override;
     WinError setOwner(const QString& path, const Sid& owner) override;
     WinError getDaclAndGroup(const QString& path, SecurityDescriptor* descriptor) override;

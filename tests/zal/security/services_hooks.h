@@ -31,6 +31,14 @@ public:
         return onSetFileDacl ? onSetFileDacl(path, descriptor)
                              : real().setFileDacl(path, descriptor);
     }
+    zal::WinError readSecurity(const QString& path, zal::SecurityDescriptor* sd) override
+    {
+        return real().readSecurity(path, sd);
+    }
+    zal::WinError writeSecurity(const QString& path, const zal::SecurityDescriptor& sd) override
+    {
+        return real().writeSecurity(path, sd);
+    }
     zal::WinError getOwner(const QString& path, zal::Sid* owner) override
     {
         return real().getOwner(path, owner);
