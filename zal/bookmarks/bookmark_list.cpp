@@ -146,7 +146,8 @@ void CBookmarkList::paintEvent(QPaintEvent* event)
 void CBookmarkList::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const
 {
-    const QRect row(option.rect.left() - header()->offset(), option.rect.top(), header()->length(),
+    // The row as wide as its columns, wherever the view is scrolled to.
+    const QRect row(-header()->offset(), option.rect.top(), header()->length(),
                     option.rect.height());
     const bool selected = selectionModel()->isSelected(index);
     const ui::ListColors colors = ui::GetListColors(this);

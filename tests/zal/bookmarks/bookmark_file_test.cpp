@@ -38,10 +38,10 @@ TEST_F(BookmarkFileTest, FirstBookmarkCreatesInfoAndSectionZero)
     ASSERT_TRUE(AppendBookmark(file(), kModeSelectedItems, QStringLiteral("Mine 書籤"),
                                JoinItemPaths({QStringLiteral("/v/a"), QStringLiteral("/v/b c")})));
     EXPECT_EQ(ReadAll(file()), QByteArray("[INFO]\nCONUT=1\n[0]\nMODE=0\nNAME=Mine 書籤\n"
-                                          "PATHS=/v/a|/v/b c|\nLENGTH=10\n"));
+                                          "PATHS=/v/a|/v/b c|\nLENGTH=12\n"));
     ASSERT_TRUE(AppendBookmark(file(), kModeCurrentDirectory, QString(), QStringLiteral("/v")));
     EXPECT_EQ(ReadAll(file()), QByteArray("[INFO]\nCONUT=2\n[0]\nMODE=0\nNAME=Mine 書籤\n"
-                                          "PATHS=/v/a|/v/b c|\nLENGTH=10\n"
+                                          "PATHS=/v/a|/v/b c|\nLENGTH=12\n"
                                           "[1]\nMODE=2\nNAME=\nPATHS=/v\nLENGTH=2\n"));
     const QList<BookmarkEntry> index = ReadBookmarkIndex(file());
     ASSERT_EQ(index.size(), 2);
