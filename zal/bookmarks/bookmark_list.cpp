@@ -27,8 +27,10 @@ public:
                           const QModelIndex& index) const override
     {
         QWidget* editor = CFixedRowDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setObjectName(QStringLiteral("nameEditor"));
+            line->setFrame(true); // over the selection, a frame shows where the name is edited
+        }
         return editor;
     }
 

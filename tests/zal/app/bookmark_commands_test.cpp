@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -168,7 +169,8 @@ private Q_SLOTS:
                                             << QStringList{Item("y.txt"), Item("x.txt")};
         QTest::newRow("empty selection") << QString() << QStringList();
         QTest::newRow("up to the first empty piece")
-            << Item("z.txt") + u"||" + Item("x.txt") + u'|' << QStringList{Item("z.txt")};
+            << Item("z.txt") + QStringLiteral("||") + Item("x.txt") + u'|'
+            << QStringList{Item("z.txt")};
         QTest::newRow("a missing item is still listed")
             << Item("gone.txt") + u'|' << QStringList{Item("gone.txt")};
     }
