@@ -37,8 +37,9 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex&) const override
     {
+        // Just taller than the text, so that the paths line below stays readable.
         const QRect name = CBookmarkList::NameRect(option.rect);
-        const int height = editor->sizeHint().height();
+        const int height = editor->fontMetrics().height() + 4;
         editor->setGeometry(name.left() - 3, name.top() - 2, name.width(), height);
     }
 };

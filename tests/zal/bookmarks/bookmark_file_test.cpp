@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace zal::bookmarks;
 
@@ -118,6 +119,11 @@ struct CutCase
     const char* read;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << "LENGTH=" << (c.length ? c.length : "(none)") << " PATHS=" << c.paths;
+}
+
 class PathsCutTest : public testing::TestWithParam<CutCase>
 {};
 
@@ -147,6 +153,11 @@ struct SplitCase
     const char* paths;
     QStringList pieces;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << "PATHS=" << c.paths;
+}
 
 class SplitTest : public testing::TestWithParam<SplitCase>
 {};
