@@ -64,8 +64,10 @@ UpdateCheck::UpdateCheck(const QString& base, QObject* parent)
 
 UpdateCheck::~UpdateCheck()
 {
-    if (m_reply)
+    if (m_reply) {
+        m_reply->disconnect(this); // nothing is reported from a check that is going away
         m_reply->abort();
+    }
 }
 
 void UpdateCheck::Start()

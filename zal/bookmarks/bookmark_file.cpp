@@ -53,9 +53,13 @@ bool HasLineBreak(const QString& text)
 QList<BookmarkEntry> ReadBookmarkIndex(const QString& file)
 {
     const ProfileFile profile = Load(file);
-    const int count = std::max(0, profile.readInt(kInfo, kCount, 0));
+    int count = std::max(0, profile.readInt(kInfo, kCount, 0));
+    if (count > kMaxBookmarks) {
+        qCWarning(lcBookmarks) << "bookmark count" << count << "read as" << kMaxBookmarks;
+        count = kMaxBookmarks;
+    }
     QList<BookmarkEntry> entries;
-    entries.reserve(std::min(count, 4096));
+    entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString section = QString::number(i);
         BookmarkEntry entry;

@@ -22,6 +22,9 @@ enum BookmarkMode : int
 };
 
 constexpr int kMaxNameLength = 259; // names longer than this are cut in the index
+// At most this many bookmarks are indexed, so that their commands (1324 + n) stay below the
+// other commands' numbers and a damaged count can't exhaust memory.
+constexpr int kMaxBookmarks = 30000;
 constexpr QChar kPathSeparator = u'|';
 
 // One entry of the in-memory index.

@@ -101,6 +101,11 @@ TEST_F(BookmarkFileTest, CountWithoutSectionsGivesEmptyEntries)
     EXPECT_TRUE(index[1].name.isEmpty());
     WriteAll(file(), "[INFO]\nCONUT=-5\n");
     EXPECT_TRUE(ReadBookmarkIndex(file()).isEmpty());
+    // A damaged count does not make an index of two billion entries.
+    WriteAll(file(), "[INFO]\nCONUT=2000000000\n[0]\nNAME=a\n");
+    const QList<BookmarkEntry> capped = ReadBookmarkIndex(file());
+    ASSERT_EQ(capped.size(), kMaxBookmarks);
+    EXPECT_EQ(capped[0].name, QStringLiteral("a"));
 }
 
 TEST_F(BookmarkFileTest, LineBreaksInANameDoNotStartNewKeys)
