@@ -3,7 +3,8 @@
 #   scripts/screenshot-zal-ui.sh [output folder]      (default: build/screenshots/zal-ui)
 # Writes, for the themed look (Qt's Fusion style) and the classic look (Qt's "windows" style):
 # about.png, buttons.png (normal, hot, disabled), progress.png (moving block and filling bar),
-# menus.png (main menu and the other popups), file_and_folder.png and wait_filling.png.
+# menus.png (main menu and the other popups), file_and_folder.png and wait_filling.png; and the
+# bookmark dialogs: add_bookmark.png, bookmark_manager.png, bookmark_manager_small_renaming.png.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -13,9 +14,12 @@ out=${1:-$build/screenshots/zal-ui}
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j2 --target zal_ui_gallery
+cmake --build "$build" -j2 --target zal_ui_gallery zal_bookmarks_shot
 
 gallery="$build/zal/ui/zal_ui_gallery"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$gallery" "$out/themed" fusion
 xvfb-run -a -s "-screen 0 1600x1000x24" "$gallery" "$out/classic" windows
+shot="$build/zal/bookmarks/zal_bookmarks_shot"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$shot" "$out/themed" fusion
+xvfb-run -a -s "-screen 0 1600x1000x24" "$shot" "$out/classic" windows
 echo "Screenshots in $out"

@@ -3,6 +3,7 @@
 #include "zal/app/logging.h"
 #include "zal/app/message_box_notices.h"
 #include "zal/app/zal_dlg.h"
+#include "zal/bookmarks/bookmark_index.h"
 #include "zal/res/string_table.h"
 #include "zal/security/default_descriptors.h"
 #include "zal/security/engine_notices.h"
@@ -54,6 +55,8 @@ bool CZALApp::InitInstance()
     ui.loadString = [](int id) { return LoadResString(id); };
     Settings = WindowSettings::read(m_paths.settingsFile);
     FillVolumeFileSystems();
+    bookmarks::TheBookmarkIndex().SetFile(m_paths.bookmarkFile);
+    bookmarks::TheBookmarkIndex().Rebuild();
     // Loaded before any worker can ask for them.
     DefaultDescriptors();
     qCDebug(lcApp) << "settings" << m_paths.settingsFile << "view mode" << Settings.viewMode;

@@ -39,6 +39,9 @@ constexpr Entry kStrings[] = {
     {196, u"No groups or users have permission to access this object.However, the owner of this "
           u"object can assign permissions."},
     {197, u"Parent Object"},
+    {198, u"A new version of  Velmora (%s) is available.\n\r\n\r%s\n\r\n\rDo you want to download "
+          u"it?"},
+    {199, u"There is no new version available at this time!"},
     {200, u"This operation only applies to objects in NTFS file systems."},
     {201, u"Please select only one item from the list."},
     {202, u"Please select at least one item."},

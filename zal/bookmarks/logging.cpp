@@ -1,0 +1,3 @@
+#include "zal/bookmarks/logging.h"
+
+Q_LOGGING_CATEGORY(lcBookmarks, "zal.bookmarks", QtWarningMsg)
