@@ -84,3 +84,16 @@ TEST(CorrectedClock, FormatsLocalTimeWithCNames)
     unsetenv("TZ");
     tzset();
 }
+
+TEST(CorrectedClock, TimesBefore1970ShowNothing)
+{
+    // Only a malformed reply gets there; the clock shows empty text rather than "1969/12/31".
+    setenv("TZ", "UTC", 1);
+    tzset();
+    for (qint64 t : {qint64(-1), qint64(-86400), qint64(-2208988800LL)}) {
+        EXPECT_EQ(FormatLocalTime(t, QStringLiteral("%Y/%m/%d %H:%M:%S")), QString()) << t;
+    }
+    EXPECT_EQ(FormatLocalTime(0, QStringLiteral("%Y/%m/%d")), QStringLiteral("1970/01/01"));
+    unsetenv("TZ");
+    tzset();
+}
