@@ -4,8 +4,10 @@
 #include "horvane/display/command_state.h"
 #include "horvane/display/window_geometry.h"
 #include "horvane/query/time_check_services.h"
+#include "horvane/settings/time_settings_dlg.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QUrl>

@@ -94,7 +94,7 @@ protected:
 TEST_F(QueryNetworkTest, SntpServerOffsetIsMeasuredWithinTwoMilliseconds)
 {
     for (double offset : {10.0, -3.25, 0.0, 86400.5}) {
-        LoopbackTimeServer server({Kind::Sntp, Reply::Good, offset, {}});
+        LoopbackTimeServer server({Kind::Sntp, Reply::Good, offset, {}, {}});
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         m_messages.clear();
         m_statuses.clear();
@@ -127,7 +127,7 @@ TEST_F(QueryNetworkTest, SntpRepliesThatFailTheChecksAreBadData)
 {
     for (Reply reply :
          {Reply::AllZero, Reply::WrongOriginate, Reply::ClientMode, Reply::KissOfDeath}) {
-        LoopbackTimeServer server({Kind::Sntp, reply, 30.0, {}});
+        LoopbackTimeServer server({Kind::Sntp, reply, 30.0, {}, {}});
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         m_messages.clear();
         auto& engine = engineFor(server);
@@ -141,7 +141,7 @@ TEST_F(QueryNetworkTest, SntpRepliesThatFailTheChecksAreBadData)
 
 TEST_F(QueryNetworkTest, ServerThatNeverAnswersTimesOut)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Silent, 0.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Silent, 0.0, {}, {}});
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     auto& engine = engineFor(server);
     QSignalSpy finished(&engine, &TimeCheckEngine::queryFinished);
@@ -172,7 +172,7 @@ TEST_F(QueryNetworkTest, TimeProtocolGivesTheOffsetExactly)
         m_store->setSocketType(QString::fromLatin1(c.socketType));
         auto clock = m_clock;
         LoopbackTimeServer server(
-            {c.kind, Reply::Good, c.offset, [clock] { return clock->now().seconds; }});
+            {c.kind, Reply::Good, c.offset, [clock] { return clock->now().seconds; }, {}});
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         m_messages.clear();
         m_statuses.clear();
@@ -198,7 +198,7 @@ TEST_F(QueryNetworkTest, TcpServerThatClosesWithoutTheTimeIsBadData)
 {
     m_store->setProtocol(QStringLiteral("Time"));
     m_store->setSocketType(QStringLiteral("TCP"));
-    LoopbackTimeServer server({Kind::TimeTcp, Reply::CloseWithoutData, 0.0, {}});
+    LoopbackTimeServer server({Kind::TimeTcp, Reply::CloseWithoutData, 0.0, {}, {}});
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     auto& engine = engineFor(server, false);
     ASSERT_TRUE(runQuery(engine));
@@ -234,7 +234,7 @@ TEST_F(QueryNetworkTest, TcpConnectionRefused)
 TEST_F(QueryNetworkTest, NameLookedUpThroughTheResolverReachesTheServer)
 {
     // The fake resolver answers from a table: nothing asks the machine's resolver.
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 5.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 5.0, {}, {}});
     ASSERT_TRUE(server.isListening());
     m_resolver->addresses.insert(QStringLiteral("clock.test"), QStringLiteral("127.0.0.1"));
     m_store->setHost(QStringLiteral("clock.test"));
@@ -263,7 +263,7 @@ TEST_F(QueryNetworkTest, KissOfDeathStopsOrSlowsPeriodicChecking)
         {"RATE", false, 7200, "主機 127.0.0.1 要求降低查詢頻率 (RATE),查詢間隔加倍為 7200 秒"},
     };
     for (const Case& c : cases) {
-        LoopbackTimeServer::Options options{Kind::Sntp, Reply::KissOfDeath, 0.0, {}};
+        LoopbackTimeServer::Options options{Kind::Sntp, Reply::KissOfDeath, 0.0, {}, {}};
         options.kissCode = QByteArray(c.code);
         LoopbackTimeServer server(options);
         ASSERT_TRUE(server.isListening());
@@ -306,7 +306,7 @@ TEST_F(QueryNetworkTest, KissOfDeathStopsOrSlowsPeriodicChecking)
 
 TEST_F(QueryNetworkTest, GoodReplyWhoseCorrectionFailedShowsF)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 3.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 3.0, {}, {}});
     ASSERT_TRUE(server.isListening());
     m_store->setAutomaticallyCorrectSystemTime(true);
     m_setter->failWith = QStringLiteral("Operation not permitted");
@@ -333,7 +333,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& tex
 
 TEST_F(QueryNetworkTest, LogsMessagesAndTheFourTimesOfEachQuery)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 1.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 1.0, {}, {}});
     ASSERT_TRUE(server.isListening());
     QLoggingCategory::setFilterRules(QStringLiteral("horvane.query=true"));
     const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
@@ -352,7 +352,7 @@ TEST_F(QueryNetworkTest, LogsMessagesAndTheFourTimesOfEachQuery)
 
 TEST_F(QueryNetworkTest, AutomaticCorrectionAfterAGoodReply)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 10.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 10.0, {}, {}});
     ASSERT_TRUE(server.isListening());
     m_store->setAutomaticallyCorrectSystemTime(true);
     auto& engine = engineFor(server);
