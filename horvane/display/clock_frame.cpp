@@ -453,14 +453,20 @@ void CClockFrame::SetTitleBar()
     m_pFace->SetResizeBorder(m_bTitleBar ? 0 : kResizeBorder);
     ApplyWindowFlags();
     ApplyWindowRect(keep);
-    m_pendingOuter.reset();
-    if (m_bTitleBar && isVisible()) {
-        m_pendingOuter = keep;
-        QTimer::singleShot(kFrameSettleMs, this, [this] { m_pendingOuter.reset(); });
-    }
+    KeepOuterWhileFramed(keep);
     m_settings.setTitleBar(m_bTitleBar);
     LayoutChildren();
     UpdateCommandStates();
+}
+
+void CClockFrame::KeepOuterWhileFramed(const WinRect& outer)
+{
+    // New window flags make the window system frame the window anew, a moment later.
+    m_pendingOuter.reset();
+    if (m_bTitleBar && isVisible()) {
+        m_pendingOuter = outer;
+        QTimer::singleShot(kFrameSettleMs, this, [this] { m_pendingOuter.reset(); });
+    }
 }
 
 void CClockFrame::ToggleTopmost()
@@ -469,6 +475,7 @@ void CClockFrame::ToggleTopmost()
     const WinRect keep = m_rcPanel;
     ApplyWindowFlags();
     ApplyWindowRect(keep);
+    KeepOuterWhileFramed(keep);
     m_settings.setTopmost(m_bTopmost);
     UpdateCommandStates();
 }

@@ -132,6 +132,7 @@ private:
     void ApplyWindowFlags();
     void ApplyWindowRect(const horvane::WinRect& rect);
     void SavePanelRect();
+    void KeepOuterWhileFramed(const horvane::WinRect& outer);
     void UpdateCommandStates();
     void OnClockTick();
     void OnTimeZoneChanged();

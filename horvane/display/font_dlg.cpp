@@ -84,7 +84,7 @@ CMyFontDialog::CMyFontDialog(const QString& face, const QString& timeFormat,
 
     // The edit shows the highlighted face; typing highlights the first face it begins.
     connect(m_pFaceList, &QListWidget::currentTextChanged, this, [this](const QString& current) {
-        if (!m_pFaceEdit->hasFocus())
+        if (!m_bTyping)
             m_pFaceEdit->setText(current);
     });
     connect(m_pFaceEdit, &QLineEdit::textEdited, this, &CMyFontDialog::SelectTyped);
@@ -109,8 +109,10 @@ void CMyFontDialog::SelectTyped(const QString& typed)
         return;
     const QList<QListWidgetItem*> found = m_pFaceList->findItems(typed, Qt::MatchStartsWith);
     if (!found.isEmpty()) {
+        m_bTyping = true; // the edit keeps what the user typed
         m_pFaceList->setCurrentItem(found.first());
         m_pFaceList->scrollToItem(found.first());
+        m_bTyping = false;
     }
 }
 

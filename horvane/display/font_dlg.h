@@ -53,4 +53,5 @@ private:
     QTimer* m_pPreviewTimer = nullptr;
     QString m_strShownText;
     QString m_strShownFace;
+    bool m_bTyping = false;
 };

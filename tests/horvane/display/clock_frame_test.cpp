@@ -427,7 +427,8 @@ private slots:
         frame->OnCommand(ID_TITLE_BAR); // the frame's own borders take over
         QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() - 1, 60));
         QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(face->width() - 1, 60));
-        QCOMPARE(resize.count(), 2);
+        QCOMPARE(resize.count(), 3); // the two presses and the signal sent above
+        QCOMPARE(press.count(), 1);
     }
 
     void timeZoneCommandWithoutAToolSaysSo()
