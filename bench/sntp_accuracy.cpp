@@ -2,11 +2,10 @@
 // ahead. The goal: the worst error over 20 queries, the first one included, within 1 ms. The
 // first query of each round is started while the event loop is kept busy for a while, as it is
 // while the clock window is built at start-up: the reply's arrival must not wait for the loop.
-#include "loopback_time_server.h"
-
 #include "horvane/platform/clock_setter.h"
 #include "horvane/query/time_check_engine.h"
 #include "horvane/settings/settings_store.h"
+#include "loopback_time_server.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -56,8 +55,8 @@ void BM_SntpOffsetError(benchmark::State& state)
     store.setHost(QStringLiteral("127.0.0.1"));
     store.setCheckTimePeriodically(false);
     store.setAutomaticallyCorrectSystemTime(false);
-    LoopbackTimeServer server({LoopbackTimeServer::Kind::Sntp, LoopbackTimeServer::Reply::Good,
-                               kServerOffset, {}, {}});
+    LoopbackTimeServer server(
+        {LoopbackTimeServer::Kind::Sntp, LoopbackTimeServer::Reply::Good, kServerOffset, {}, {}});
     if (!server.isListening()) {
         state.SkipWithError(server.error().toStdString().c_str());
         return;

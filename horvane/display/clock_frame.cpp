@@ -5,16 +5,16 @@
 #include "horvane/display/clock_panel.h"
 #include "horvane/display/date_time_tool.h"
 #include "horvane/display/display_format_dlg.h"
-#include "horvane/display/font_dlg.h"
 #include "horvane/display/display_formats.h"
 #include "horvane/display/display_log.h"
+#include "horvane/display/font_dlg.h"
 #include "horvane/display/zone_watcher.h"
+#include "horvane/platform/time_zone_name.h"
 #include "horvane/query/time_check_wnd.h"
 #include "horvane/res/images.h"
 #include "horvane/res/menus.h"
 #include "horvane/res/resource_ids.h"
 #include "horvane/res/strings.h"
-#include "horvane/platform/time_zone_name.h"
 #include "horvane/settings/settings_dlg_texts.h"
 #include "horvane/settings/settings_store.h"
 #include "horvane/settings/time_settings_dlg.h"
@@ -36,9 +36,9 @@ using namespace horvane::res;
 
 namespace {
 
-constexpr int kTickMs = 97;        // IDT_CLOCK_TICK
-constexpr int kTrayTipLength = 63; // what the notification area keeps of the tip
-constexpr int kResizeBorder = 4;   // pixels along the bare clock's edges that resize it
+constexpr int kTickMs = 97;          // IDT_CLOCK_TICK
+constexpr int kTrayTipLength = 63;   // what the notification area keeps of the tip
+constexpr int kResizeBorder = 4;     // pixels along the bare clock's edges that resize it
 constexpr int kFrameSettleMs = 2000; // how long the window system may take to frame the window
 const char* const kMenuTextProperty = "horvaneMenuText";
 
@@ -688,13 +688,13 @@ void CClockFrame::OpenSettingsDialog()
     if (m_pSettingsDlg)
         return;
     settings::CTimeSettingsDlg::Hooks hooks;
-    hooks.openDateTimeTool = m_options.dateTimeTool ? m_options.dateTimeTool
-                                                    : std::function<bool()>(StartDateTimeTool);
+    hooks.openDateTimeTool =
+        m_options.dateTimeTool ? m_options.dateTimeTool : std::function<bool()>(StartDateTimeTool);
     hooks.openUrl = m_options.openUrl;
     hooks.random = m_options.random;
-    hooks.timeZoneName = m_options.timeZoneName ? m_options.timeZoneName
-                                                : std::function<QString()>(
-                                                      platform::SystemTimeZoneName);
+    hooks.timeZoneName = m_options.timeZoneName
+                             ? m_options.timeZoneName
+                             : std::function<QString()>(platform::SystemTimeZoneName);
     hooks.notice = [this](const QString& text) {
         if (m_options.notice)
             m_options.notice(text);
@@ -718,8 +718,10 @@ void CClockFrame::OpenDisplayFormatDialog()
     m_pOpenDialog = nullptr;
     if (result != QDialog::Accepted)
         return;
-    m_strTimeFormat = QString::fromLatin1(kTimeFormats[static_cast<size_t>(dialog.TimeIndex())].format);
-    m_strDateFormat = QString::fromLatin1(kDateFormats[static_cast<size_t>(dialog.DateIndex())].format);
+    m_strTimeFormat =
+        QString::fromLatin1(kTimeFormats[static_cast<size_t>(dialog.TimeIndex())].format);
+    m_strDateFormat =
+        QString::fromLatin1(kDateFormats[static_cast<size_t>(dialog.DateIndex())].format);
     m_bShowDate = dialog.ShowDate();
     LayoutChildren();
     m_settings.setTimeFormat(TimeSampleFromFormat(m_strTimeFormat));
@@ -729,9 +731,9 @@ void CClockFrame::OpenDisplayFormatDialog()
 
 void CClockFrame::OpenFontDialog()
 {
-    CMyFontDialog dialog(m_strFontFace, m_strTimeFormat,
-                         [this](const QString& format) { return CorrectedText(format); }, {},
-                         this);
+    CMyFontDialog dialog(
+        m_strFontFace, m_strTimeFormat,
+        [this](const QString& format) { return CorrectedText(format); }, {}, this);
     m_pOpenDialog = &dialog;
     const int result = dialog.exec();
     m_pOpenDialog = nullptr;

@@ -26,7 +26,7 @@ class CZoneWatcher;
 namespace horvane::settings {
 class SettingsStore;
 class CTimeSettingsDlg;
-}
+} // namespace horvane::settings
 namespace horvane::query {
 class CTimeCheckWnd;
 }

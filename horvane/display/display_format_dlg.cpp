@@ -86,10 +86,10 @@ void CDisplayFormatDlg::accept()
 {
     const QListWidgetItem* time = m_pTimeList->currentItem();
     const QListWidgetItem* date = m_pDateList->currentItem();
-    m_nTimeIndex = time != nullptr && time->isSelected() ? IndexOfSample(kTimeFormats, time->text())
-                                                         : 0;
-    m_nDateIndex = date != nullptr && date->isSelected() ? IndexOfSample(kDateFormats, date->text())
-                                                         : 0;
+    m_nTimeIndex =
+        time != nullptr && time->isSelected() ? IndexOfSample(kTimeFormats, time->text()) : 0;
+    m_nDateIndex =
+        date != nullptr && date->isSelected() ? IndexOfSample(kDateFormats, date->text()) : 0;
     m_bShowDate = m_pShowDate->isChecked();
     QDialog::accept();
 }

@@ -120,7 +120,8 @@ QString CMyFontDialog::SelectedFace() const
 {
     const QString typed = m_pFaceEdit->text().trimmed();
     const QListWidgetItem* current = m_pFaceList->currentItem();
-    if (current != nullptr && (typed.isEmpty() || current->text().startsWith(typed, Qt::CaseInsensitive)))
+    if (current != nullptr &&
+        (typed.isEmpty() || current->text().startsWith(typed, Qt::CaseInsensitive)))
         return current->text();
     return typed;
 }

@@ -26,8 +26,8 @@ public:
     // formatCorrected: the corrected time in a strftime format (the preview's text).
     // faces: the faces offered; the system's screen fonts when empty.
     CMyFontDialog(const QString& face, const QString& timeFormat,
-                  std::function<QString(const QString&)> formatCorrected,
-                  QStringList faces = {}, QWidget* parent = nullptr);
+                  std::function<QString(const QString&)> formatCorrected, QStringList faces = {},
+                  QWidget* parent = nullptr);
     ~CMyFontDialog() override;
 
     // The highlighted face (what "確定" chooses).

@@ -22,8 +22,7 @@ double TimestampToSeconds(const NtpTimestamp& timestamp)
 double SampleToNtpSeconds(const platform::ClockSample& sample)
 {
     if (sample.microseconds >= 0) {
-        return sample.microseconds * 0.000001 + static_cast<double>(sample.seconds) +
-               kNtpUnixDelta;
+        return sample.microseconds * 0.000001 + static_cast<double>(sample.seconds) + kNtpUnixDelta;
     }
     return sample.milliseconds * 0.001 + static_cast<double>(sample.seconds) + kNtpUnixDelta;
 }

@@ -19,14 +19,14 @@ QByteArray BuildSntpRequest(const NtpTimestamp& transmit);
 // The fields of a reply that the client reads.
 struct SntpReply
 {
-    int leap = 0;           // byte 0, bits 7-6; 3 = clock unsynchronised
-    int version = 0;        // byte 0, bits 5-3
-    int mode = 0;           // byte 0, bits 2-0; 4 = server
-    int stratum = 0;        // byte 1; 0 = kiss-o'-death, 1..15 valid
+    int leap = 0;            // byte 0, bits 7-6; 3 = clock unsynchronised
+    int version = 0;         // byte 0, bits 5-3
+    int mode = 0;            // byte 0, bits 2-0; 4 = server
+    int stratum = 0;         // byte 1; 0 = kiss-o'-death, 1..15 valid
     quint32 referenceId = 0; // bytes 12-15; with stratum 0 the four ASCII letters of the kiss code
-    NtpTimestamp originate; // bytes 24-31: the request's transmit timestamp, echoed
-    NtpTimestamp receive;   // bytes 32-39: T2, when the server got the request
-    NtpTimestamp transmit;  // bytes 40-47: T3, when the server sent the reply
+    NtpTimestamp originate;  // bytes 24-31: the request's transmit timestamp, echoed
+    NtpTimestamp receive;    // bytes 32-39: T2, when the server got the request
+    NtpTimestamp transmit;   // bytes 40-47: T3, when the server sent the reply
 };
 
 // Nothing when fewer than 48 bytes arrived.

@@ -156,9 +156,9 @@ void TimeCheckEngine::OnHostResolved(const QHostInfo& info)
         const QHostInfo::HostInfoError error =
             info.error() != QHostInfo::NoError ? info.error() : QHostInfo::HostNotFound;
         qCDebug(lcHorvaneQuery) << "look-up failed:" << error << info.errorString();
-        ShowMessage(
-            LookupFailureMessage(ClassifyLookupFailure(
-                error, info.errorString(), m_services.networkUp ? m_services.networkUp() : IsNetworkUp())));
+        ShowMessage(LookupFailureMessage(
+            ClassifyLookupFailure(error, info.errorString(),
+                                  m_services.networkUp ? m_services.networkUp() : IsNetworkUp())));
         emit queryFinished();
         m_bQueryRunning = false;
         SetStatus(STATUS_FAILED);
@@ -430,8 +430,8 @@ void TimeCheckEngine::StopPeriodicCheck()
 void TimeCheckEngine::SetCheckPeriod(unsigned seconds)
 {
     const unsigned wanted = seconds;
-    seconds = std::clamp(seconds, settings::defaults::MinCheckPeriod,
-                         settings::defaults::MaxCheckPeriod);
+    seconds =
+        std::clamp(seconds, settings::defaults::MinCheckPeriod, settings::defaults::MaxCheckPeriod);
     if (seconds != wanted) {
         qCInfo(lcHorvaneQuery) << "check period" << wanted << "s brought to" << seconds << "s";
     }

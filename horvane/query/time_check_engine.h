@@ -42,8 +42,8 @@ public:
 
     // Offset, server time minus local time in seconds.
     double GetOffset() const { return m_dOffset; }
-    void SetOffset(double offset); // with automatic correction also sets the clock
-    bool CorrectSystemClock();     // false when the clock could not be set
+    void SetOffset(double offset);   // with automatic correction also sets the clock
+    bool CorrectSystemClock();       // false when the clock could not be set
     qint64 GetCorrectedTime() const; // Unix seconds
     QString
     FormatCorrectedTime(const QString& strftimeFormat) const; // local time; empty on failure

@@ -151,8 +151,7 @@ void CTimeSocket::HandleSntpReply()
     if (m_bKernelStamps) {
         arrived = PeekReceiveStamp(m_socket->socketDescriptor());
     }
-    const platform::ClockSample sample =
-        arrived ? *arrived : m_pOwner->m_services.clock->now();
+    const platform::ClockSample sample = arrived ? *arrived : m_pOwner->m_services.clock->now();
     m_times.t4 = SampleToNtpSeconds(sample);
     QByteArray datagram(kMaxDatagram, '\0');
     auto* udp = static_cast<QUdpSocket*>(m_socket.get());

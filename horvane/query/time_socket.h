@@ -48,8 +48,8 @@ private:
     bool m_bConnected = false;
     bool m_bReplyHandled = false;
     bool m_bKernelStamps = false; // datagrams carry the kernel's arrival time
-    SntpTimes m_times;           // T1..T4 of this exchange (T1 and T4 local, NTP scale)
-    NtpTimestamp m_sentTransmit; // T1 as sent in the request
+    SntpTimes m_times;            // T1..T4 of this exchange (T1 and T4 local, NTP scale)
+    NtpTimestamp m_sentTransmit;  // T1 as sent in the request
     std::unique_ptr<QAbstractSocket> m_socket;
 };
 

@@ -66,6 +66,7 @@ inline constexpr char kTipOffset[] = "標準時間與系統時間之誤差";
 inline constexpr char kTipManual[] = "不希望本程式自動修改您的系統時間的話，請選此項...";
 inline constexpr char kTipAutomatic[] = "太好了！可以少做一樣事耶";
 inline constexpr char kTipPeriodic[] = "此程式自動定期去主機上查詢標準時間";
-inline constexpr char kTipManualQuery[] = "查詢標準時間動作完全由使用者按\"立即查詢主機時間\"鈕控制";
+inline constexpr char kTipManualQuery[] =
+    "查詢標準時間動作完全由使用者按\"立即查詢主機時間\"鈕控制";
 
 } // namespace horvane::settings::text

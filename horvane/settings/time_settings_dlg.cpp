@@ -96,7 +96,7 @@ CTimeSettingsDlg::CTimeSettingsDlg(query::TimeCheckEngine& engine, SettingsStore
     // 4.
     UpdateOffsetDisplay();
     // 5. Protocol.
-    const int protocol = m_engine.GetProtocol() == QLatin1String("SNTP")   ? 0
+    const int protocol = m_engine.GetProtocol() == QLatin1String("SNTP")    ? 0
                          : m_engine.GetSocketType() == QLatin1String("TCP") ? 1
                                                                             : 2;
     m_pProtocol->button(protocol)->setChecked(true);
@@ -162,9 +162,9 @@ void CTimeSettingsDlg::BuildControls()
     m_pProtocol = new QButtonGroup(this);
     auto* protocolRow = new QHBoxLayout(protocolBox);
     int index = 0;
-    for (const auto& [id, caption] : {std::pair{IDC_SNTP, text::kSntp},
-                                      std::pair{IDC_TIME_TCP, text::kTimeTcp},
-                                      std::pair{IDC_TIME_UDP, text::kTimeUdp}}) {
+    for (const auto& [id, caption] :
+         {std::pair{IDC_SNTP, text::kSntp}, std::pair{IDC_TIME_TCP, text::kTimeTcp},
+          std::pair{IDC_TIME_UDP, text::kTimeUdp}}) {
         auto* radio = new QRadioButton(T(caption), protocolBox);
         remember(id, radio);
         m_pProtocol->addButton(radio, index++);
@@ -459,8 +459,9 @@ void CTimeSettingsDlg::UpdateOffsetDisplay()
 {
     const double offset = m_engine.GetOffset();
     const query::OffsetSplit split = query::SplitOffset(offset);
-    m_pOffset->setText(
-        QStringLiteral("%1.%2").arg(split.seconds).arg(split.milliseconds, 3, 10, QLatin1Char('0')));
+    m_pOffset->setText(QStringLiteral("%1.%2")
+                           .arg(split.seconds)
+                           .arg(split.milliseconds, 3, 10, QLatin1Char('0')));
     m_pOffsetLabel->setText(offset == 0.0  ? T(text::kOffsetZero)
                             : offset > 0.0 ? T(text::kOffsetBehind)
                                            : T(text::kOffsetAhead));
@@ -585,7 +586,8 @@ void CTimeSettingsDlg::OnDeleteHost()
 
 void CTimeSettingsDlg::OnDefaultHosts()
 {
-    const std::function<int()> random = m_hooks.random ? m_hooks.random : [] { return std::rand(); };
+    const std::function<int()> random =
+        m_hooks.random ? m_hooks.random : [] { return std::rand(); };
     const QString pick = m_hosts.Reset(random);
     FillHostCombo();
     m_engine.SetHost(pick);

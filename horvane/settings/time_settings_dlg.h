@@ -35,10 +35,10 @@ public:
     // What the dialog starts outside itself; tests replace any of it.
     struct Hooks
     {
-        std::function<bool()> openDateTimeTool;   // false: no tool was started
-        std::function<bool(const QUrl&)> openUrl; // the server-list page
-        std::function<int()> random;              // the pick of "預設"; rand() when not set
-        std::function<QString()> timeZoneName;    // the system's zone name
+        std::function<bool()> openDateTimeTool;     // false: no tool was started
+        std::function<bool(const QUrl&)> openUrl;   // the server-list page
+        std::function<int()> random;                // the pick of "預設"; rand() when not set
+        std::function<QString()> timeZoneName;      // the system's zone name
         std::function<void(const QString&)> notice; // a message window with an OK button
     };
 

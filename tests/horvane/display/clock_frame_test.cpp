@@ -14,13 +14,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace horvane;
 using namespace horvane::res;
@@ -409,7 +409,8 @@ private slots:
         QSignalSpy resize(face, &CClockFace::ResizePressed);
         QSignalSpy press(face, &CClockFace::LeftPressed);
         QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() - 1, face->height() - 1));
-        QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(face->width() - 1, face->height() - 1));
+        QTest::mouseRelease(face, Qt::LeftButton, {},
+                            QPoint(face->width() - 1, face->height() - 1));
         QCOMPARE(resize.count(), 1);
         QCOMPARE(resize.at(0).at(0).value<Qt::Edges>(), Qt::RightEdge | Qt::BottomEdge);
         QTest::mousePress(face, Qt::LeftButton, {}, QPoint(2, 60));
@@ -530,7 +531,8 @@ private:
 
     static Tweak WithFrame(QMargins margins)
     {
-        return [margins](CClockFrame::Options& o) { o.frameMargins = [margins] { return margins; }; };
+        return
+            [margins](CClockFrame::Options& o) { o.frameMargins = [margins] { return margins; }; };
     }
 
     std::unique_ptr<CClockFrame> MakeFrame(bool network, bool watchZone, const Tweak& tweak)

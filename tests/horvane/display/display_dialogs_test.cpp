@@ -92,6 +92,7 @@ private slots:
 
         // Typing picks the first face it begins.
         dialog.FaceEdit()->setFocus();
+        dialog.FaceEdit()->clear();
         QTest::keyClicks(dialog.FaceEdit(), QStringLiteral("DejaVu Sa"));
         QCOMPARE(dialog.FaceList()->currentItem()->text(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(dialog.SelectedFace(), QStringLiteral("DejaVu Sans"));
@@ -103,7 +104,8 @@ private slots:
         CMyFontDialog dialog(QStringLiteral("DejaVu Sans"), QStringLiteral("%H:%M"),
                              [](const QString&) { return QStringLiteral("23:59"); });
         QVERIFY(dialog.FaceList()->count() > 0);
-        QVERIFY(!dialog.FaceList()->findItems(QStringLiteral("DejaVu Sans"), Qt::MatchExactly)
+        QVERIFY(!dialog.FaceList()
+                     ->findItems(QStringLiteral("DejaVu Sans"), Qt::MatchExactly)
                      .isEmpty());
     }
 };

@@ -179,9 +179,9 @@ private slots:
     void resizedGeometry()
     {
         const QRect start(100, 100, 270, 128);
-        QCOMPARE(horvane::ResizedGeometry(start, Qt::RightEdge | Qt::BottomEdge, {30, 20},
-                                          {60, 40}),
-                 QRect(100, 100, 300, 148));
+        QCOMPARE(
+            horvane::ResizedGeometry(start, Qt::RightEdge | Qt::BottomEdge, {30, 20}, {60, 40}),
+            QRect(100, 100, 300, 148));
         QCOMPARE(horvane::ResizedGeometry(start, Qt::LeftEdge | Qt::TopEdge, {-10, 5}, {60, 40}),
                  QRect(90, 105, 280, 123));
         // No smaller than the minimum, the opposite edge staying put.

@@ -214,7 +214,7 @@ QByteArray LoopbackTimeServer::SntpReply(const QByteArray& request, double recei
         reply[0] = static_cast<char>((3 << 6) | (version << 3) | mode); // unsynchronised
         std::memcpy(reply.data() + 12, m_options.kissCode.constData(), 4);
     }
-    PutTimestamp(reply, 16, received - 10);                                      // reference
+    PutTimestamp(reply, 16, received - 10); // reference
     if (request.size() >= 48) {
         reply.replace(24, 8, request.mid(40, 8)); // originate = the request's transmit
     }

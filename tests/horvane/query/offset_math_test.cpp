@@ -16,7 +16,7 @@ TEST(OffsetSplit, SignSecondsAndMilliseconds)
         int milliseconds;
     };
     const Case cases[] = {
-        {0.0, ' ', 0, 0},        {1.5, '+', 1, 500},    {-0.25, '-', 0, 250},
+        {0.0, ' ', 0, 0},     {1.5, '+', 1, 500},    {-0.25, '-', 0, 250},
         {-1.9996, '-', 2, 0}, {12.0004, '+', 12, 0}, {-2.9, '-', 2, 900},
     };
     for (const Case& c : cases) {

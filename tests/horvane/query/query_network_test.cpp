@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <netinet/in.h>
@@ -121,6 +122,28 @@ TEST_F(QueryNetworkTest, SntpServerOffsetIsMeasuredWithinTwoMilliseconds)
         EXPECT_NE(request.mid(40, 8), QByteArray(8, '\0')); // the send time
         EXPECT_GE(server.requests(), 1);
     }
+}
+
+TEST_F(QueryNetworkTest, ReplyArrivalIsTheKernelsNotWhenTheBusyLoopGetsToIt)
+{
+    // As at start-up: the reply waits while the event loop is busy elsewhere. Its arrival time
+    // is the kernel's stamp, so the wait does not enter the offset (it used to, halved).
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 4.0, {}, {}});
+    ASSERT_TRUE(server.isListening());
+    auto& engine = engineFor(server);
+    QEventLoop loop;
+    QObject::connect(&engine, &TimeCheckEngine::queryFinished, &loop,
+                     [&] { QTimer::singleShot(0, &loop, &QEventLoop::quit); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    engine.StartQuery();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    if (engine.IsQueryRunning()) {
+        loop.exec();
+    }
+    ASSERT_EQ(engine.GetStatus(), horvane::query::STATUS_OK);
+    EXPECT_NEAR(engine.GetOffset(), 4.0, 0.010);
 }
 
 TEST_F(QueryNetworkTest, SntpRepliesThatFailTheChecksAreBadData)

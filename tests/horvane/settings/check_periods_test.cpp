@@ -32,9 +32,8 @@ TEST(CheckPeriods, PositionIsTheFirstPeriodAtLeastAsLong)
         unsigned seconds;
         int position;
     };
-    const Case cases[] = {{0, 0},       {20, 0},      {21, 1},       {3600, 24},
-                          {3601, 25},   {4500, 25},   {864000, 88},  {864001, 88},
-                          {4294967295u, 88}};
+    const Case cases[] = {{0, 0},     {20, 0},      {21, 1},      {3600, 24},       {3601, 25},
+                          {4500, 25}, {864000, 88}, {864001, 88}, {4294967295u, 88}};
     for (const Case& c : cases) {
         EXPECT_EQ(PositionForPeriod(c.seconds), c.position) << c.seconds;
     }

@@ -91,9 +91,9 @@ TEST_F(SettingsStoreTest, StoredCheckPeriodIsBroughtIntoTheOfferedRange)
         unsigned read;
     };
     // 0 once made the engine ask the server about a thousand times a second.
-    const Case cases[] = {{"0", 20u},           {"1", 20u},           {"19", 20u},
-                          {"20", 20u},          {"3601", 3601u},      {"864000", 864000u},
-                          {"864001", 864000u}, {"4294967295", 864000u}};
+    const Case cases[] = {
+        {"0", 20u},      {"1", 20u},          {"19", 20u},         {"20", 20u},
+        {"3601", 3601u}, {"864000", 864000u}, {"864001", 864000u}, {"4294967295", 864000u}};
     for (const Case& c : cases) {
         {
             QSettings file(path(), QSettings::IniFormat);

@@ -66,9 +66,10 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<unsigned>("period");
         QTest::addColumn<QString>("text");
-        QTest::newRow("3601 s") << 3601u << 25 << 4500u << QStringLiteral("0 日 01 小時 15 分 00 秒");
-        QTest::newRow("above 10 days") << 900000u << 88 << 864000u
-                                       << QStringLiteral("10 日 00 小時 00 分 00 秒");
+        QTest::newRow("3601 s") << 3601u << 25 << 4500u
+                                << QStringLiteral("0 日 01 小時 15 分 00 秒");
+        QTest::newRow("above 10 days")
+            << 900000u << 88 << 864000u << QStringLiteral("10 日 00 小時 00 分 00 秒");
         QTest::newRow("one hour") << 3600u << 24 << 3600u
                                   << QStringLiteral("0 日 01 小時 00 分 00 秒");
     }
@@ -99,8 +100,8 @@ private slots:
 
     void userHostsStandAboveTheDefaultsInStoredOrder()
     {
-        m_store->saveUserHosts({QStringLiteral("a.test"), QStringLiteral("b.test"),
-                                QStringLiteral("c.test")});
+        m_store->saveUserHosts(
+            {QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test")});
         Open();
         QStringList expected{QStringLiteral("a.test"), QStringLiteral("b.test"),
                              QStringLiteral("c.test")};
@@ -170,7 +171,8 @@ private slots:
         QVERIFY(!Control(Dlg::IDC_QUERY_NOW)->isEnabled());
         QTRY_VERIFY(!m_engine->IsQueryRunning());
         QVERIFY(Control(Dlg::IDC_QUERY_NOW)->isEnabled());
-        QVERIFY(m_dlg->LogText().endsWith(QStringLiteral("::無法取得指定主機位址，請檢查主機名稱")));
+        QVERIFY(
+            m_dlg->LogText().endsWith(QStringLiteral("::無法取得指定主機位址，請檢查主機名稱")));
     }
 
     void progressDotEveryThirdSecondWhileAQueryRuns()
@@ -261,7 +263,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("label");
         QTest::newRow("behind") << 2.5 << QStringLiteral("2.500") << QStringLiteral("系統落後(秒)");
-        QTest::newRow("ahead") << -0.25 << QStringLiteral("0.250") << QStringLiteral("系統超前(秒)");
+        QTest::newRow("ahead") << -0.25 << QStringLiteral("0.250")
+                               << QStringLiteral("系統超前(秒)");
         QTest::newRow("zero") << 0.0 << QStringLiteral("0.000") << QStringLiteral("系統校正時差");
     }
     void offsetDisplay()
@@ -289,9 +292,9 @@ private slots:
     void withoutNetworkTheQueryControlsAreGrey()
     {
         Open(false);
-        for (int id : {Dlg::IDC_CORRECT_NOW, Dlg::IDC_OFFSET, Dlg::IDC_OFFSET_LABEL,
-                       Dlg::IDC_QUERY_NOW, Dlg::IDC_RESET, Dlg::IDC_PERIODIC,
-                       Dlg::IDC_MANUAL_QUERY})
+        for (int id :
+             {Dlg::IDC_CORRECT_NOW, Dlg::IDC_OFFSET, Dlg::IDC_OFFSET_LABEL, Dlg::IDC_QUERY_NOW,
+              Dlg::IDC_RESET, Dlg::IDC_PERIODIC, Dlg::IDC_MANUAL_QUERY})
             QVERIFY2(!Control(id)->isEnabled(), qPrintable(QString::number(id)));
         QCOMPARE(m_dlg->LogText(), QStringLiteral("無法偵測網路界面!!!"));
     }
@@ -318,16 +321,18 @@ private slots:
     {
         Open();
         for (int id : {Dlg::IDC_QUERY_NOW, Dlg::IDC_PROTOCOL_GROUP, Dlg::IDC_FINISH,
-                       Dlg::IDC_RESET, Dlg::IDC_DATE_TIME_TOOL, Dlg::IDC_ADD, Dlg::IDC_DELETE,
-                       Dlg::IDC_DEFAULTS, Dlg::IDC_ONLINE, Dlg::IDC_HOST, Dlg::IDC_PERIOD_SLIDER,
-                       Dlg::IDC_SNTP, Dlg::IDC_TIME_TCP, Dlg::IDC_TIME_UDP, Dlg::IDC_CORRECT_NOW,
-                       Dlg::IDC_OFFSET, Dlg::IDC_MANUAL, Dlg::IDC_AUTOMATIC, Dlg::IDC_PERIODIC,
-                       Dlg::IDC_MANUAL_QUERY})
+                       Dlg::IDC_RESET,     Dlg::IDC_DATE_TIME_TOOL, Dlg::IDC_ADD,
+                       Dlg::IDC_DELETE,    Dlg::IDC_DEFAULTS,       Dlg::IDC_ONLINE,
+                       Dlg::IDC_HOST,      Dlg::IDC_PERIOD_SLIDER,  Dlg::IDC_SNTP,
+                       Dlg::IDC_TIME_TCP,  Dlg::IDC_TIME_UDP,       Dlg::IDC_CORRECT_NOW,
+                       Dlg::IDC_OFFSET,    Dlg::IDC_MANUAL,         Dlg::IDC_AUTOMATIC,
+                       Dlg::IDC_PERIODIC,  Dlg::IDC_MANUAL_QUERY})
             QVERIFY2(!Control(id)->toolTip().isEmpty(), qPrintable(QString::number(id)));
         QCOMPARE(Control(Dlg::IDC_ONLINE)->toolTip(),
                  QStringLiteral("透過全球資訊網連結 %1 查詢可使用之校時主機網址")
                      .arg(m_store->serverAddressHomePage()));
-        QCOMPARE(Control(Dlg::IDC_AUTOMATIC)->toolTip(), QStringLiteral("太好了！可以少做一樣事耶"));
+        QCOMPARE(Control(Dlg::IDC_AUTOMATIC)->toolTip(),
+                 QStringLiteral("太好了！可以少做一樣事耶"));
     }
 
     void periodicStepAppliesWhatTheDialogShows()
