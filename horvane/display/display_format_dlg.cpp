@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace horvane;
@@ -41,6 +42,10 @@ QListWidget* SampleList(const std::array<DisplayFormat, N>& table, int selected,
         list->addItem(QString::fromLatin1(entry.sample));
     if (selected >= 0 && selected < static_cast<int>(N))
         list->setCurrentRow(selected);
+    // Room for the longest table (five samples) and the widest sample, no more.
+    list->setFixedHeight(list->sizeHintForRow(0) * 5 + 2 * list->frameWidth() + 4);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                          list->verticalScrollBar()->sizeHint().width() + 12);
     return list;
 }
 
@@ -76,10 +81,10 @@ CDisplayFormatDlg::CDisplayFormatDlg(int timeIndex, int dateIndex, bool showDate
     lists->addWidget(timeBox);
     lists->addWidget(dateBox);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(lists, 1);
+    layout->addLayout(lists);
     layout->addWidget(m_pShowDate);
     layout->addWidget(buttons);
-    m_pTimeList->setMinimumHeight(m_pDateList->sizeHintForRow(0) * 5 + 8);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CDisplayFormatDlg::accept()
