@@ -10,7 +10,10 @@
 # N; otherwise no query runs. Automatic correction is off, so nothing even tries to set the clock.
 #
 # Pictures: clock.png (the bare face), menubar.png (with the title bar setting on: the menu bar),
-# screen.png (the whole virtual screen of the first run).
+# screen.png (the whole virtual screen of the first run), settings.png (the time settings dialog
+# after a query, with its log), format.png (the date and time format dialog), font.png (the font
+# dialog with its preview). The dialogs are opened by build/horvane/tools/horvane-shots, which
+# starts the same clock and runs the menu commands.
 # Needs: xvfb-run (xvfb, xauth), ImageMagick's import, capsh (libcap2-bin).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,11 +36,12 @@ for tool in xvfb-run import capsh; do
 done
 
 if [ -f "$build/build.ninja" ]; then
-    cmake --build "$build" -j2 --target horvane
+    cmake --build "$build" -j2 --target horvane horvane-shots
 else
     BUILD_DIR=$build "$top/scripts/build.sh"
 fi
 program=$build/horvane/horvane
+shots=$build/horvane/tools/horvane-shots
 
 work=$(mktemp -d /tmp/horvane-shot-XXXXXX)
 server_pid=""
@@ -135,7 +139,28 @@ import_crop() {
     convert "$1" -crop "$3" +repage "$2"
 }
 
+# dialog <name>: the clock with one of its dialogs open, through horvane-shots.
+dialog() {
+    local name=$1
+    local config=$work/config-dialog-$name
+    mkdir -p "$config/Tessmark"
+    cat >"$config/Tessmark/horvane.conf" <<EOF
+[Settings]
+Host=127.0.0.1
+Protocol=SNTP
+CheckTimePeriodically=0
+AutomaticallyCorrectSystemTime=0
+NumberOfHosts=1
+Host0=ntp.example.org
+EOF
+    XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x768x24" \
+        capsh --drop=cap_sys_time -- -c "exec '$shots' '$name' '$out/$name.png'"
+}
+
 shot clock 0
 cp "$work/clock-screen.png" "$out/screen.png"
 shot menubar 1
-echo "screenshots in $out: clock.png menubar.png screen.png"
+dialog settings
+dialog format
+dialog font
+echo "screenshots in $out: clock.png menubar.png screen.png settings.png format.png font.png"

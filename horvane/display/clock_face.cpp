@@ -1,6 +1,7 @@
 #include "horvane/display/clock_face.h"
 
 #include "horvane/display/background.h"
+#include "horvane/display/window_geometry.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -74,10 +75,22 @@ void CClockFace::resizeEvent(QResizeEvent* event)
     m_background = horvane::BuildBackground(ClientRect().size(), m_tile, m_bShowPicture);
 }
 
+void CClockFace::SetResizeBorder(int pixels)
+{
+    m_nResizeBorder = pixels;
+    setMouseTracking(pixels > 0);
+    if (pixels <= 0)
+        unsetCursor();
+}
+
 void CClockFace::mousePressEvent(QMouseEvent* event)
 {
     const QPoint global = event->globalPosition().toPoint();
-    if (event->button() == Qt::LeftButton)
+    const Qt::Edges edges =
+        horvane::ResizeEdgesAt(event->position().toPoint(), size(), m_nResizeBorder);
+    if (event->button() == Qt::LeftButton && edges)
+        emit ResizePressed(edges, global);
+    else if (event->button() == Qt::LeftButton)
         emit LeftPressed(global);
     else if (event->button() == Qt::RightButton)
         emit RightPressed(global);
@@ -85,8 +98,24 @@ void CClockFace::mousePressEvent(QMouseEvent* event)
 
 void CClockFace::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (event->buttons() & Qt::LeftButton) {
         emit LeftDragged(event->globalPosition().toPoint());
+        return;
+    }
+    const Qt::Edges edges =
+        horvane::ResizeEdgesAt(event->position().toPoint(), size(), m_nResizeBorder);
+    if ((edges & Qt::LeftEdge && edges & Qt::TopEdge) ||
+        (edges & Qt::RightEdge && edges & Qt::BottomEdge))
+        setCursor(Qt::SizeFDiagCursor);
+    else if ((edges & Qt::RightEdge && edges & Qt::TopEdge) ||
+             (edges & Qt::LeftEdge && edges & Qt::BottomEdge))
+        setCursor(Qt::SizeBDiagCursor);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        setCursor(Qt::SizeHorCursor);
+    else if (edges & (Qt::TopEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
 }
 
 void CClockFace::mouseReleaseEvent(QMouseEvent* event)

@@ -21,9 +21,13 @@ public:
     QRect ClientRect() const;
     // Rebuilds the background for the current size.
     void BuildBackground();
+    // Pixels along the window's edges that resize it (the frameless clock); 0: none.
+    void SetResizeBorder(int pixels);
 
 signals:
     void LeftPressed(QPoint globalPos);
+    // A press on the resize border: the edges it grabs.
+    void ResizePressed(Qt::Edges edges, QPoint globalPos);
     void LeftDragged(QPoint globalPos);
     void LeftReleased();
     void LeftDoubleClicked();
@@ -42,4 +46,5 @@ private:
     QPixmap m_background;
     bool m_bShowPicture = true;
     bool m_bSunkenEdge = false;
+    int m_nResizeBorder = 0;
 };

@@ -4,15 +4,20 @@
 #include "horvane/display/clock_face.h"
 #include "horvane/display/clock_panel.h"
 #include "horvane/display/date_time_tool.h"
+#include "horvane/display/display_format_dlg.h"
 #include "horvane/display/display_formats.h"
 #include "horvane/display/display_log.h"
+#include "horvane/display/font_dlg.h"
 #include "horvane/display/zone_watcher.h"
+#include "horvane/platform/time_zone_name.h"
 #include "horvane/query/time_check_wnd.h"
 #include "horvane/res/images.h"
 #include "horvane/res/menus.h"
 #include "horvane/res/resource_ids.h"
 #include "horvane/res/strings.h"
+#include "horvane/settings/settings_dlg_texts.h"
 #include "horvane/settings/settings_store.h"
+#include "horvane/settings/time_settings_dlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +25,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -30,8 +36,10 @@ using namespace horvane::res;
 
 namespace {
 
-constexpr int kTickMs = 97;        // IDT_CLOCK_TICK
-constexpr int kTrayTipLength = 63; // what the notification area keeps of the tip
+constexpr int kTickMs = 97;          // IDT_CLOCK_TICK
+constexpr int kTrayTipLength = 63;   // what the notification area keeps of the tip
+constexpr int kResizeBorder = 4;     // pixels along the bare clock's edges that resize it
+constexpr int kFrameSettleMs = 2000; // how long the window system may take to frame the window
 const char* const kMenuTextProperty = "horvaneMenuText";
 
 } // namespace
@@ -56,9 +64,12 @@ CClockFrame::CClockFrame(settings::SettingsStore& settings, Options options, QWi
         m_dragOffset.reset();
         m_bManualMove = false;
         m_bSystemMove = false;
+        m_resizeEdges = {};
     });
     connect(m_pFace, &CClockFace::LeftDoubleClicked, this, &CClockFrame::SetTitleBar);
     connect(m_pFace, &CClockFace::RightPressed, this, &CClockFrame::ShowContextMenu);
+    connect(m_pFace, &CClockFace::ResizePressed, this, &CClockFrame::OnResizePressed);
+    m_pFace->SetResizeBorder(m_bTitleBar ? 0 : kResizeBorder);
 
     CreateMenus();
     menuBar()->setVisible(m_bTitleBar);
@@ -70,8 +81,14 @@ CClockFrame::CClockFrame(settings::SettingsStore& settings, Options options, QWi
         m_bHidden = false;
     }
 
+    // The menu bar's own commands ("最小化") have no pop-up to update them when opened: their
+    // state must count the tray icon now that it exists.
+    UpdateCommandStates();
+
     ApplyWindowFlags();
     ApplyWindowRect(m_rcPanel);
+    if (m_bTitleBar)
+        m_pendingOuter = m_rcPanel;
     CreateChildren();
 
     m_pTickTimer = new QTimer(this);
@@ -87,6 +104,8 @@ CClockFrame::CClockFrame(settings::SettingsStore& settings, Options options, QWi
 
 CClockFrame::~CClockFrame()
 {
+    // Before the engine it works on goes.
+    delete m_pSettingsDlg;
     // Whatever way the program ends, the display settings are kept.
     if (!m_bSettingsSaved)
         SaveSettings();
@@ -173,7 +192,9 @@ void CClockFrame::CreateMenus()
 
 void CClockFrame::CreateTrayIcon()
 {
-    if (!m_options.trayIcon || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    const bool available = m_options.trayAvailable ? *m_options.trayAvailable
+                                                   : QSystemTrayIcon::isSystemTrayAvailable();
+    if (!m_options.trayIcon || !available) {
         qCDebug(lcHorvaneDisplay) << "No notification area; no tray icon";
         return;
     }
@@ -257,7 +278,8 @@ void CClockFrame::LayoutChildren()
 
 void CClockFrame::ShowMessage(const QString& text)
 {
-    // The settings dialog's log is the only place these lines are shown.
+    // The settings dialog's log is the only place these lines are shown; the dialog takes the
+    // engine's lines itself while it is open.
     if (!m_pSettingsDlg)
         return;
     qCDebug(lcHorvaneDisplay) << "Message for the settings dialog:" << text;
@@ -266,11 +288,15 @@ void CClockFrame::ShowMessage(const QString& text)
 void CClockFrame::OnQueryStarted()
 {
     m_bIdle = false;
+    if (m_pSettingsDlg)
+        m_pSettingsDlg->EnableQueryButton(false);
 }
 
 void CClockFrame::OnQueryFinished()
 {
     m_bIdle = true;
+    if (m_pSettingsDlg)
+        m_pSettingsDlg->EnableQueryButton(m_options.network);
 }
 
 void CClockFrame::RefreshDate()
@@ -305,6 +331,8 @@ void CClockFrame::OnClockTick()
 
 void CClockFrame::OnTimeZoneChanged()
 {
+    if (m_pSettingsDlg)
+        m_pSettingsDlg->RefreshTimeZone();
     emit TimeZoneChanged();
     m_pTimeCheck->StartQuery();
 }
@@ -338,14 +366,33 @@ void CClockFrame::ApplyWindowFlags()
     m_bRestoringRect = false;
 }
 
+QMargins CClockFrame::FrameMargins() const
+{
+    if (!m_bTitleBar)
+        return {};
+    if (m_options.frameMargins)
+        return m_options.frameMargins();
+    if (isVisible()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    return {};
+}
+
 void CClockFrame::ApplyWindowRect(const WinRect& rect)
 {
-    // The rectangle is the outer one, frame included, as the settings keep it.
-    const QSize frameExtra = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    // The rectangle is the outer one, frame included, as the settings keep it: the client area
+    // is what lies inside the frame.
+    const QMargins margins = FrameMargins();
+    m_appliedMargins = margins;
+    const QRect outer = rect.ToQRect();
+    const QRect client(outer.left() + margins.left(), outer.top() + margins.top(),
+                       std::max(1, outer.width() - margins.left() - margins.right()),
+                       std::max(1, outer.height() - margins.top() - margins.bottom()));
     m_bRestoringRect = true;
-    move(rect.left, rect.top);
-    resize(std::max(1, rect.Width() - frameExtra.width()),
-           std::max(1, rect.Height() - frameExtra.height()));
+    setGeometry(client);
     m_bRestoringRect = false;
     if (isVisible())
         SavePanelRect();
@@ -355,8 +402,20 @@ void CClockFrame::SavePanelRect()
 {
     if (!isVisible() || m_bRestoringRect)
         return;
-    m_rcPanel = WinRect::FromQRect(frameGeometry());
-    m_strPosition = GetPositionName(m_rcPanel, ScreenRect());
+    // The window system frames a window some time after it is shown: until then the outer
+    // rectangle to keep is the one that was asked for.
+    if (m_pendingOuter && FrameMargins() != m_appliedMargins) {
+        const WinRect outer = *m_pendingOuter;
+        ApplyWindowRect(outer);
+        return;
+    }
+    const WinRect rect = WinRect::FromQRect(geometry().marginsAdded(FrameMargins()));
+    const QString position = GetPositionName(rect, ScreenRect());
+    if (rect == m_rcPanel && position == m_strPosition && m_bPanelRectStored)
+        return; // nothing to write
+    m_rcPanel = rect;
+    m_strPosition = position;
+    m_bPanelRectStored = true;
     m_settings.setPanelRect(m_rcPanel.left, m_rcPanel.top, m_rcPanel.right, m_rcPanel.bottom);
     qCDebug(lcHorvaneDisplay) << "Window at" << m_rcPanel.left << m_rcPanel.top << m_rcPanel.right
                               << m_rcPanel.bottom << m_strPosition;
@@ -378,6 +437,8 @@ void CClockFrame::resizeEvent(QResizeEvent* event)
 void CClockFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (m_pendingOuter)
+        QTimer::singleShot(kFrameSettleMs, this, [this] { m_pendingOuter.reset(); });
     SavePanelRect();
     LayoutChildren();
 }
@@ -385,14 +446,27 @@ void CClockFrame::showEvent(QShowEvent* event)
 void CClockFrame::SetTitleBar()
 {
     m_bTitleBar = !m_bTitleBar;
-    const WinRect keep = m_rcPanel;
+    // The same outer rectangle, inside the screen: the frame takes its room from the client.
+    const WinRect keep = KeepInside(m_rcPanel, ScreenRect());
     menuBar()->setVisible(m_bTitleBar);
     m_pFace->SetSunkenEdge(m_bTitleBar);
+    m_pFace->SetResizeBorder(m_bTitleBar ? 0 : kResizeBorder);
     ApplyWindowFlags();
     ApplyWindowRect(keep);
+    KeepOuterWhileFramed(keep);
     m_settings.setTitleBar(m_bTitleBar);
     LayoutChildren();
     UpdateCommandStates();
+}
+
+void CClockFrame::KeepOuterWhileFramed(const WinRect& outer)
+{
+    // New window flags make the window system frame the window anew, a moment later.
+    m_pendingOuter.reset();
+    if (m_bTitleBar && isVisible()) {
+        m_pendingOuter = outer;
+        QTimer::singleShot(kFrameSettleMs, this, [this] { m_pendingOuter.reset(); });
+    }
 }
 
 void CClockFrame::ToggleTopmost()
@@ -401,6 +475,7 @@ void CClockFrame::ToggleTopmost()
     const WinRect keep = m_rcPanel;
     ApplyWindowFlags();
     ApplyWindowRect(keep);
+    KeepOuterWhileFramed(keep);
     m_settings.setTopmost(m_bTopmost);
     UpdateCommandStates();
 }
@@ -440,10 +515,26 @@ void CClockFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
         ToggleHidden(true);
 }
 
+void CClockFrame::OnResizePressed(Qt::Edges edges, QPoint globalPos)
+{
+    m_dragOffset.reset();
+    m_bSystemMove = false;
+    m_resizeEdges = {};
+    if (m_bTitleBar)
+        return;
+    if (QWindow* window = windowHandle(); window && window->startSystemResize(edges))
+        return;
+    // The window system cannot resize it for us: follow the mouse.
+    m_resizeEdges = edges;
+    m_resizeStart = geometry();
+    m_pressPos = globalPos;
+}
+
 void CClockFrame::OnFacePressed(QPoint globalPos)
 {
     m_dragOffset.reset();
     m_bSystemMove = false;
+    m_resizeEdges = {};
     if (m_bTitleBar)
         return;
     // Without a title bar the clock is moved by its face. The move starts only once the mouse
@@ -454,6 +545,11 @@ void CClockFrame::OnFacePressed(QPoint globalPos)
 
 void CClockFrame::OnFaceDragged(QPoint globalPos)
 {
+    if (m_resizeEdges) {
+        setGeometry(ResizedGeometry(m_resizeStart, m_resizeEdges, globalPos - m_pressPos,
+                                    minimumSizeHint().expandedTo(QSize(60, 40))));
+        return;
+    }
     if (!m_dragOffset || m_bTitleBar || m_bSystemMove)
         return;
     if (!m_bManualMove &&
@@ -533,7 +629,7 @@ void CClockFrame::OnCommand(int id)
         OpenSettingsDialog();
         break;
     case ID_TIME_ZONE:
-        StartDateTimeTool();
+        StartDateTimeToolOrSay();
         break;
     case ID_APP_EXIT:
         Exit();
@@ -574,19 +670,83 @@ void CClockFrame::OnCommand(int id)
     UpdateCommandStates();
 }
 
+void CClockFrame::StartDateTimeToolOrSay()
+{
+    const bool started = m_options.dateTimeTool ? m_options.dateTimeTool() : StartDateTimeTool();
+    if (started)
+        return;
+    // Otherwise nothing at all would happen on screen.
+    const QString text = QString::fromUtf8(settings::text::kNoDateTimeTool);
+    if (m_options.notice)
+        m_options.notice(text);
+    else
+        QMessageBox::information(this, LoadString(IDS_APP_TITLE), text);
+}
+
 void CClockFrame::OpenSettingsDialog()
 {
-    qCWarning(lcHorvaneDisplay) << "The time settings dialog is not yet available";
+    if (m_pSettingsDlg)
+        return;
+    settings::CTimeSettingsDlg::Hooks hooks;
+    hooks.openDateTimeTool =
+        m_options.dateTimeTool ? m_options.dateTimeTool : std::function<bool()>(StartDateTimeTool);
+    hooks.openUrl = m_options.openUrl;
+    hooks.random = m_options.random;
+    hooks.timeZoneName = m_options.timeZoneName
+                             ? m_options.timeZoneName
+                             : std::function<QString()>(platform::SystemTimeZoneName);
+    hooks.notice = [this](const QString& text) {
+        if (m_options.notice)
+            m_options.notice(text);
+        else
+            QMessageBox::information(m_pSettingsDlg, LoadString(IDS_APP_TITLE), text);
+    };
+    m_pSettingsDlg =
+        new settings::CTimeSettingsDlg(m_pTimeCheck->engine(), m_settings, std::move(hooks), this);
+    connect(m_pSettingsDlg, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &CClockFrame::UpdateCommandStates); });
+    m_pSettingsDlg->show();
+    UpdateCommandStates();
 }
 
 void CClockFrame::OpenDisplayFormatDialog()
 {
-    qCWarning(lcHorvaneDisplay) << "The date and time format dialog is not yet available";
+    CDisplayFormatDlg dialog(TimeFormatIndex(m_strTimeFormat), DateFormatIndex(m_strDateFormat),
+                             m_bShowDate, this);
+    m_pOpenDialog = &dialog;
+    const int result = dialog.exec();
+    m_pOpenDialog = nullptr;
+    if (result != QDialog::Accepted)
+        return;
+    m_strTimeFormat =
+        QString::fromLatin1(kTimeFormats[static_cast<size_t>(dialog.TimeIndex())].format);
+    m_strDateFormat =
+        QString::fromLatin1(kDateFormats[static_cast<size_t>(dialog.DateIndex())].format);
+    m_bShowDate = dialog.ShowDate();
+    LayoutChildren();
+    m_settings.setTimeFormat(TimeSampleFromFormat(m_strTimeFormat));
+    m_settings.setDateFormat(DateSampleFromFormat(m_strDateFormat));
+    m_settings.setShowDate(m_bShowDate);
 }
 
 void CClockFrame::OpenFontDialog()
 {
-    qCWarning(lcHorvaneDisplay) << "The font dialog is not yet available";
+    CMyFontDialog dialog(
+        m_strFontFace, m_strTimeFormat,
+        [this](const QString& format) { return CorrectedText(format); }, {}, this);
+    m_pOpenDialog = &dialog;
+    const int result = dialog.exec();
+    m_pOpenDialog = nullptr;
+    if (result != QDialog::Accepted)
+        return;
+    const QString face = dialog.SelectedFace();
+    if (face.isEmpty() || face == m_strFontFace)
+        return;
+    m_strFontFace = face;
+    m_pTimePanel->SetFontFace(face);
+    if (m_pDatePanel)
+        m_pDatePanel->SetFontFace(face);
+    m_settings.setFontface(face);
 }
 
 void CClockFrame::OpenAbout()

@@ -4,16 +4,20 @@
 #include "horvane/display/command_state.h"
 #include "horvane/display/window_geometry.h"
 #include "horvane/query/time_check_services.h"
+#include "horvane/settings/time_settings_dlg.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QUrl>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QTimer;
 class CClockFace;
@@ -21,7 +25,8 @@ class CZoneWatcher;
 
 namespace horvane::settings {
 class SettingsStore;
-}
+class CTimeSettingsDlg;
+} // namespace horvane::settings
 namespace horvane::query {
 class CTimeCheckWnd;
 }
@@ -42,6 +47,20 @@ public:
         std::optional<horvane::query::TimeCheckServices> services;
         bool trayIcon = true;  // put up an icon when the desktop has a notification area
         bool watchZone = true; // follow changes of the system time zone
+        // Whether the desktop has a notification area; the system's answer when not set.
+        std::optional<bool> trayAvailable;
+        // The frame the window system draws around the clock with its title bar; measured on
+        // the window when not set.
+        std::function<QMargins()> frameMargins;
+        // Starts the desktop's date and time settings tool; false when there is none.
+        std::function<bool()> dateTimeTool;
+        // A message window with an OK button.
+        std::function<void(const QString&)> notice;
+        // What the settings dialog starts outside itself (web page, random pick); the system's
+        // when not set.
+        std::function<bool(const QUrl&)> openUrl;
+        std::function<int()> random;
+        std::function<QString()> timeZoneName;
     };
 
     CClockFrame(horvane::settings::SettingsStore& settings, Options options,
@@ -88,7 +107,11 @@ public:
     QMenu* ContextMenu() const { return m_pContextMenu; }
     QMenu* TrayMenu() const { return m_pTrayMenu; }
     QList<QAction*> ActionsFor(int id) const;
-    QWidget* SettingsDialog() const { return m_pSettingsDlg; }
+    horvane::settings::CTimeSettingsDlg* SettingsDialog() const { return m_pSettingsDlg; }
+    // The display dialogs, while open (modal).
+    QDialog* OpenDialog() const { return m_pOpenDialog; }
+    // Frame the window system puts around the client area (none without the title bar).
+    QMargins FrameMargins() const;
 
 signals:
     void Exited();
@@ -109,6 +132,7 @@ private:
     void ApplyWindowFlags();
     void ApplyWindowRect(const horvane::WinRect& rect);
     void SavePanelRect();
+    void KeepOuterWhileFramed(const horvane::WinRect& outer);
     void UpdateCommandStates();
     void OnClockTick();
     void OnTimeZoneChanged();
@@ -117,6 +141,8 @@ private:
     void ShowContextMenu(QPoint globalPos);
     void OnFacePressed(QPoint globalPos);
     void OnFaceDragged(QPoint globalPos);
+    void OnResizePressed(Qt::Edges edges, QPoint globalPos);
+    void StartDateTimeToolOrSay();
     void OpenSettingsDialog();
     void OpenDisplayFormatDialog();
     void OpenFontDialog();
@@ -128,7 +154,8 @@ private:
     horvane::settings::SettingsStore& m_settings;
     Options m_options;
 
-    QPointer<QWidget> m_pSettingsDlg; // the open settings dialog, or null
+    QPointer<horvane::settings::CTimeSettingsDlg> m_pSettingsDlg; // the open settings dialog
+    QPointer<QDialog> m_pOpenDialog;                              // an open display dialog
     horvane::WinRect m_rcPanel;
     QString m_strPosition;
     bool m_bHidden = false;
@@ -161,4 +188,11 @@ private:
     QPoint m_pressPos;                  // where the face was pressed
     bool m_bSystemMove = false;         // the window system moves the window for this press
     bool m_bManualMove = false;         // the window follows the mouse ourselves
+    Qt::Edges m_resizeEdges;            // edges being dragged by ourselves
+    QRect m_resizeStart;                // geometry when that resize began
+    // An outer rectangle to restore once the window system has put its frame around the window
+    // (the frame's size is known only then), with the margins it was last applied with.
+    std::optional<horvane::WinRect> m_pendingOuter;
+    QMargins m_appliedMargins;
+    bool m_bPanelRectStored = false; // the shown rectangle has been written since start
 };

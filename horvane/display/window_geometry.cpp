@@ -94,4 +94,47 @@ QPoint TileOffset(QSize client, QSize tile)
     return {wrap(-x0, tile.width()), wrap(-y0, tile.height())};
 }
 
+WinRect KeepInside(const WinRect& window, const WinRect& screen)
+{
+    const int width = std::min(window.Width(), screen.Width());
+    const int height = std::min(window.Height(), screen.Height());
+    const int left = std::clamp(window.left, screen.left, screen.right - width);
+    const int top = std::clamp(window.top, screen.top, screen.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
+Qt::Edges ResizeEdgesAt(QPoint pos, QSize size, int border)
+{
+    Qt::Edges edges;
+    if (border <= 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= size.width() ||
+        pos.y() >= size.height())
+        return edges;
+    if (pos.x() < border)
+        edges |= Qt::LeftEdge;
+    else if (pos.x() >= size.width() - border)
+        edges |= Qt::RightEdge;
+    if (pos.y() < border)
+        edges |= Qt::TopEdge;
+    else if (pos.y() >= size.height() - border)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+QRect ResizedGeometry(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum)
+{
+    int left = start.left();
+    int top = start.top();
+    int right = start.left() + start.width();
+    int bottom = start.top() + start.height();
+    if (edges & Qt::LeftEdge)
+        left = std::min(left + delta.x(), right - minimum.width());
+    if (edges & Qt::RightEdge)
+        right = std::max(right + delta.x(), left + minimum.width());
+    if (edges & Qt::TopEdge)
+        top = std::min(top + delta.y(), bottom - minimum.height());
+    if (edges & Qt::BottomEdge)
+        bottom = std::max(bottom + delta.y(), top + minimum.height());
+    return QRect(left, top, right - left, bottom - top);
+}
+
 } // namespace horvane

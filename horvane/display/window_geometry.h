@@ -50,6 +50,16 @@ QString GetPositionName(const WinRect& window, const WinRect& screen);
 // The window moved, same size, into the named corner; unchanged for any other name.
 WinRect CornerRect(const WinRect& window, const QString& corner, const WinRect& screen);
 
+// The window moved (and if need be shrunk) so that it lies inside the screen.
+WinRect KeepInside(const WinRect& window, const WinRect& screen);
+
+// The edges of a frameless window of the given size that a point within border pixels of them
+// grabs; none elsewhere.
+Qt::Edges ResizeEdgesAt(QPoint pos, QSize size, int border);
+
+// start resized by moving the grabbed edges by delta, no smaller than minimum.
+QRect ResizedGeometry(const QRect& start, Qt::Edges edges, QPoint delta, QSize minimum);
+
 // Text alignment of a clock panel: the vertical values of the drawing flags; horizontally centred.
 enum PanelAlignment
 {

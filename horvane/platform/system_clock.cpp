@@ -8,7 +8,13 @@ ClockSample RealtimeClock::now() const
 {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    return ClockSample{static_cast<qint64>(ts.tv_sec), static_cast<int>(ts.tv_nsec / 1000000)};
+    return SampleFromTimespec(static_cast<qint64>(ts.tv_sec), ts.tv_nsec);
+}
+
+ClockSample SampleFromTimespec(qint64 seconds, long nanoseconds)
+{
+    const int micro = static_cast<int>(nanoseconds / 1000);
+    return ClockSample{seconds, micro / 1000, micro};
 }
 
 } // namespace horvane::platform

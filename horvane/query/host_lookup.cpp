@@ -59,4 +59,15 @@ bool IsDottedIPv4(const QString& host)
     return address.setAddress(host) && address.protocol() == QAbstractSocket::IPv4Protocol;
 }
 
+int SystemHostResolver::lookup(const QString& name, QObject* receiver,
+                               std::function<void(const QHostInfo&)> done)
+{
+    return QHostInfo::lookupHost(name, receiver, std::move(done));
+}
+
+void SystemHostResolver::abort(int id)
+{
+    QHostInfo::abortHostLookup(id);
+}
+
 } // namespace horvane::query

@@ -2,6 +2,7 @@
 
 #include <QHostInfo>
 #include <QString>
+#include <functional>
 
 namespace horvane::query {
 
@@ -22,5 +23,26 @@ bool IsNetworkUp();
 
 // True for a dotted IPv4 address, which needs no look-up.
 bool IsDottedIPv4(const QString& host);
+
+// Asynchronous host-name look-ups as the engine starts and cancels them. The answer comes later
+// from the event loop, to receiver's thread, with the id lookup() returned as its lookupId().
+class HostResolver
+{
+public:
+    virtual ~HostResolver() = default;
+    // The request's id, or -1 when it was refused.
+    virtual int lookup(const QString& name, QObject* receiver,
+                       std::function<void(const QHostInfo&)> done) = 0;
+    virtual void abort(int id) = 0;
+};
+
+// The system's resolver through QHostInfo.
+class SystemHostResolver final : public HostResolver
+{
+public:
+    int lookup(const QString& name, QObject* receiver,
+               std::function<void(const QHostInfo&)> done) override;
+    void abort(int id) override;
+};
 
 } // namespace horvane::query

@@ -21,6 +21,9 @@ double TimestampToSeconds(const NtpTimestamp& timestamp)
 
 double SampleToNtpSeconds(const platform::ClockSample& sample)
 {
+    if (sample.microseconds >= 0) {
+        return sample.microseconds * 0.000001 + static_cast<double>(sample.seconds) + kNtpUnixDelta;
+    }
     return sample.milliseconds * 0.001 + static_cast<double>(sample.seconds) + kNtpUnixDelta;
 }
 
@@ -30,7 +33,7 @@ NtpTimestamp SampleToTimestamp(const platform::ClockSample& sample)
     timestamp.seconds =
         static_cast<quint32>(static_cast<quint64>(sample.seconds + kNtpUnixDeltaInt));
     timestamp.fraction =
-        static_cast<quint32>((static_cast<quint64>(sample.milliseconds) << 32) / 1000u);
+        static_cast<quint32>((static_cast<quint64>(sample.Microseconds()) << 32) / 1000000u);
     return timestamp;
 }
 

@@ -27,7 +27,8 @@ double NtpEraSeconds(quint32 seconds);
 // Era seconds plus the fraction, in NTP-scale seconds.
 double TimestampToSeconds(const NtpTimestamp& timestamp);
 
-// A local clock sample on the NTP scale: ms * 0.001 + s + 2208988800.0, in that order.
+// A local clock sample on the NTP scale: ms * 0.001 + s + 2208988800.0, in that order (with
+// microseconds, us * 0.000001 in place of the milliseconds).
 double SampleToNtpSeconds(const platform::ClockSample& sample);
 // The same sample as an NTP timestamp (the request's transmit timestamp).
 NtpTimestamp SampleToTimestamp(const platform::ClockSample& sample);

@@ -31,6 +31,9 @@ qint64 CorrectedTime(qint64 nowUnix, double offset)
 
 QString FormatLocalTime(qint64 unixSeconds, const QString& strftimeFormat)
 {
+    if (unixSeconds < 0) {
+        return {}; // before 1970: only a malformed reply leads there
+    }
     const time_t t = static_cast<time_t>(unixSeconds);
     tm local{};
     if (localtime_r(&t, &local) == nullptr) {

@@ -20,7 +20,7 @@ OffsetSplit SplitOffset(double offset);
 qint64 CorrectedTime(qint64 nowUnix, double offset);
 
 // strftime (C locale names, like "Thu" and "AM") of unixSeconds in the system time zone; empty
-// when it cannot be converted or the text needs more than 127 characters.
+// before 1970, when it cannot be converted or the text needs more than 127 characters.
 QString FormatLocalTime(qint64 unixSeconds, const QString& strftimeFormat);
 
 // The instant the clock is set to: sample + offset, milliseconds rounded, a rounding to 1000

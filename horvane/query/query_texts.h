@@ -21,6 +21,10 @@ inline constexpr char kRequestSent[] = "訊息送出,等待主機回應,請稍�
 inline constexpr char kBadData[] = "主機傳回資料錯誤,請重試!!";
 inline constexpr char kDoneManualCorrection[] = "查詢完成,更正系統時間請按\"更改系統時間\"按鈕";
 inline constexpr char kNoReply[] = "主機未回應,查詢未完成!!";
+// A server's kiss-o'-death (RFC 4330 section 8); %1 the host, %2 its code or the new period.
+inline constexpr char kKissDenied[] = "主機 %1 拒絕提供校時服務 (%2),停止對此主機的週期性查詢";
+inline constexpr char kKissRate[] = "主機 %1 要求降低查詢頻率 (RATE),查詢間隔加倍為 %2 秒";
+inline constexpr char kPeriodicSkipsDenied[] = "主機 %1 已拒絕校時服務,略過週期性查詢";
 
 inline constexpr char kHelpCaption[] = "網路校時程式說明";
 inline constexpr char kHelpQResolving[] = "顯示 Q 代表程式正在查詢主機\r%1 的網址";

@@ -25,6 +25,7 @@ std::optional<SntpReply> ParseSntpReply(QByteArrayView datagram)
     reply.version = (first >> 3) & 0x07;
     reply.mode = first & 0x07;
     reply.stratum = static_cast<unsigned char>(d[1]);
+    reply.referenceId = ReadBigEndian32(d + 12);
     reply.originate = {ReadBigEndian32(d + 24), ReadBigEndian32(d + 28)};
     reply.receive = {ReadBigEndian32(d + 32), ReadBigEndian32(d + 36)};
     reply.transmit = {ReadBigEndian32(d + 40), ReadBigEndian32(d + 44)};
@@ -39,11 +40,11 @@ SntpCheck CheckSntpReply(const SntpReply& reply, const NtpTimestamp& sentTransmi
     if (reply.mode != 4) {
         return SntpCheck::NotServer;
     }
-    if (reply.leap == 3) {
-        return SntpCheck::Unsynchronised;
-    }
     if (reply.stratum == 0) {
         return SntpCheck::KissOfDeath;
+    }
+    if (reply.leap == 3) {
+        return SntpCheck::Unsynchronised;
     }
     if (reply.stratum > 15) {
         return SntpCheck::BadStratum;
@@ -52,6 +53,17 @@ SntpCheck CheckSntpReply(const SntpReply& reply, const NtpTimestamp& sentTransmi
         return SntpCheck::ZeroTransmit;
     }
     return SntpCheck::Ok;
+}
+
+QString KissCode(const SntpReply& reply)
+{
+    char code[4];
+    WriteBigEndian32(code, reply.referenceId);
+    QString text = QString::fromLatin1(code, 4);
+    while (!text.isEmpty() && (text.back() == u'\0' || text.back() == u' ')) {
+        text.chop(1);
+    }
+    return text;
 }
 
 const char* SntpCheckName(SntpCheck check)

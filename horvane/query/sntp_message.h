@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <optional>
 
 namespace horvane::query {
@@ -18,13 +19,14 @@ QByteArray BuildSntpRequest(const NtpTimestamp& transmit);
 // The fields of a reply that the client reads.
 struct SntpReply
 {
-    int leap = 0;           // byte 0, bits 7-6; 3 = clock unsynchronised
-    int version = 0;        // byte 0, bits 5-3
-    int mode = 0;           // byte 0, bits 2-0; 4 = server
-    int stratum = 0;        // byte 1; 0 = kiss-o'-death, 1..15 valid
-    NtpTimestamp originate; // bytes 24-31: the request's transmit timestamp, echoed
-    NtpTimestamp receive;   // bytes 32-39: T2, when the server got the request
-    NtpTimestamp transmit;  // bytes 40-47: T3, when the server sent the reply
+    int leap = 0;            // byte 0, bits 7-6; 3 = clock unsynchronised
+    int version = 0;         // byte 0, bits 5-3
+    int mode = 0;            // byte 0, bits 2-0; 4 = server
+    int stratum = 0;         // byte 1; 0 = kiss-o'-death, 1..15 valid
+    quint32 referenceId = 0; // bytes 12-15; with stratum 0 the four ASCII letters of the kiss code
+    NtpTimestamp originate;  // bytes 24-31: the request's transmit timestamp, echoed
+    NtpTimestamp receive;    // bytes 32-39: T2, when the server got the request
+    NtpTimestamp transmit;   // bytes 40-47: T3, when the server sent the reply
 };
 
 // Nothing when fewer than 48 bytes arrived.
@@ -40,8 +42,12 @@ enum class SntpCheck
     BadStratum,     // stratum above 15
     ZeroTransmit,
 };
-// RFC 4330 section 5 checks of a reply to the request sent with sentTransmit; any version.
+// RFC 4330 section 5 checks of a reply to the request sent with sentTransmit; any version. A kiss
+// (stratum 0) is told before the leap indicator, which servers set to 3 in a kiss.
 SntpCheck CheckSntpReply(const SntpReply& reply, const NtpTimestamp& sentTransmit);
+// The kiss code of a stratum-0 reply ("DENY", "RSTR", "RATE", ...): the reference identifier's
+// four bytes as ASCII, trailing NULs and spaces removed.
+QString KissCode(const SntpReply& reply);
 const char* SntpCheckName(SntpCheck check);
 
 // The four times of one exchange, NTP-scale seconds.

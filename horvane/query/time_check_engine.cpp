@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -21,6 +22,9 @@ QString Text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
+
+// Longest interval a QTimer takes, in whole seconds; a doubled period stops there.
+constexpr unsigned kLongestTimerSeconds = 2147483;
 
 // The pauses of the triple beep that marks a failure.
 constexpr int kSecondBeepMs = 100;
@@ -38,6 +42,9 @@ TimeCheckEngine::TimeCheckEngine(settings::SettingsStore& settings, TimeCheckSer
     if (!m_services.timers) {
         m_services.timers = std::make_shared<QtTimerFactory>();
     }
+    if (!m_services.resolver) {
+        m_services.resolver = std::make_shared<SystemHostResolver>();
+    }
     m_timeoutTimer = m_services.timers->createTimer();
     m_periodicTimer = m_services.timers->createTimer();
     connect(m_timeoutTimer.get(), &EngineTimer::timeout, this, &TimeCheckEngine::OnReplyTimeout);
@@ -47,7 +54,8 @@ TimeCheckEngine::TimeCheckEngine(settings::SettingsStore& settings, TimeCheckSer
     m_strSocketType = m_settings.socketType();
     m_strHost = m_settings.host();
     m_bPeriodic = m_settings.checkTimePeriodically();
-    m_nCheckPeriod = m_settings.checkTimePeriod();
+    m_nCheckPeriod = std::clamp(m_settings.checkTimePeriod(), settings::defaults::MinCheckPeriod,
+                                settings::defaults::MaxCheckPeriod);
     m_bAutoCorrect = m_settings.automaticallyCorrectSystemTime();
 
     if (m_bNetwork && m_bPeriodic) {
@@ -60,7 +68,7 @@ TimeCheckEngine::TimeCheckEngine(settings::SettingsStore& settings, TimeCheckSer
 TimeCheckEngine::~TimeCheckEngine()
 {
     if (m_hLookup != -1) {
-        QHostInfo::abortHostLookup(m_hLookup);
+        m_services.resolver->abort(m_hLookup);
     }
     WriteQuerySettings();
 }
@@ -114,8 +122,8 @@ void TimeCheckEngine::StartQuery()
         ConnectToHost(QHostAddress(m_strHost), false);
         return;
     }
-    m_hLookup = QHostInfo::lookupHost(m_strHost, this,
-                                      [this](const QHostInfo& info) { OnHostResolved(info); });
+    m_hLookup = m_services.resolver->lookup(
+        m_strHost, this, [this](const QHostInfo& info) { OnHostResolved(info); });
     if (m_hLookup == -1) {
         ShowMessage(Text(text::kLookupRefused));
         emit queryFinished();
@@ -148,8 +156,9 @@ void TimeCheckEngine::OnHostResolved(const QHostInfo& info)
         const QHostInfo::HostInfoError error =
             info.error() != QHostInfo::NoError ? info.error() : QHostInfo::HostNotFound;
         qCDebug(lcHorvaneQuery) << "look-up failed:" << error << info.errorString();
-        ShowMessage(
-            LookupFailureMessage(ClassifyLookupFailure(error, info.errorString(), IsNetworkUp())));
+        ShowMessage(LookupFailureMessage(
+            ClassifyLookupFailure(error, info.errorString(),
+                                  m_services.networkUp ? m_services.networkUp() : IsNetworkUp())));
         emit queryFinished();
         m_bQueryRunning = false;
         SetStatus(STATUS_FAILED);
@@ -217,14 +226,17 @@ void TimeCheckEngine::FailQuery(const QString& message)
 
 void TimeCheckEngine::FinishGoodReply(double offset)
 {
-    SetOffset(offset);
+    m_dOffset = offset;
+    // N says the time was corrected: after a failed correction the query counts as failed (the
+    // error window tells why).
+    const bool corrected = !m_bAutoCorrect || CorrectSystemClock();
     if (!m_bAutoCorrect) {
         ShowMessage(Text(text::kDoneManualCorrection));
     }
     emit offsetDisplayChanged();
     emit queryFinished();
     m_bQueryRunning = false;
-    SetStatus(STATUS_OK);
+    SetStatus(corrected ? STATUS_OK : STATUS_FAILED);
     emit dateRefreshRequested();
     PostQueryCleanup();
 }
@@ -256,7 +268,7 @@ int TimeCheckEngine::OnQueryCleanup()
 {
     KillReplyTimeout();
     if (m_hLookup != -1) {
-        QHostInfo::abortHostLookup(m_hLookup);
+        m_services.resolver->abort(m_hLookup);
         m_hLookup = -1;
     }
     ReleaseSocket();
@@ -304,7 +316,7 @@ void TimeCheckEngine::SetOffset(double offset)
     }
 }
 
-void TimeCheckEngine::CorrectSystemClock()
+bool TimeCheckEngine::CorrectSystemClock()
 {
     const platform::ClockSample sample = m_services.clock->now();
     const std::optional<ClockTarget> target = CorrectedClockTarget(sample, m_dOffset);
@@ -324,12 +336,13 @@ void TimeCheckEngine::CorrectSystemClock()
         ShowMessage(CorrectionMessage(m_dOffset));
         m_dOffset = 0.0;
         emit offsetDisplayChanged();
-        return;
+        return true;
     }
     const QString windowText = Text(text::kClockErrorWindow).arg(result.error);
     qCInfo(lcHorvaneQuery).noquote() << QString(windowText).replace(u'\r', u' ');
     emit clockCorrectionFailed(windowText);
     ShowMessage(Text(text::kClockSetFailed));
+    return false;
 }
 
 qint64 TimeCheckEngine::GetCorrectedTime() const
@@ -369,6 +382,17 @@ void TimeCheckEngine::SetSocketType(const QString& socketType)
     m_settings.setSocketType(socketType);
 }
 
+unsigned TimeCheckEngine::EffectivePeriod() const
+{
+    const quint64 period = static_cast<quint64>(m_nCheckPeriod) * m_nRateFactor;
+    return static_cast<unsigned>(std::min<quint64>(period, kLongestTimerSeconds));
+}
+
+bool TimeCheckEngine::ArmPeriodicTimer(unsigned seconds)
+{
+    return m_periodicTimer->start(static_cast<qint64>(seconds) * 1000);
+}
+
 bool TimeCheckEngine::StartPeriodicCheck()
 {
     if (m_bPeriodicArmed) {
@@ -376,15 +400,17 @@ bool TimeCheckEngine::StartPeriodicCheck()
         m_bPeriodicArmed = false;
         m_nRunningPeriod = 0;
     }
-    if (!m_periodicTimer->start(static_cast<qint64>(m_nCheckPeriod) * 1000)) {
+    if (!ArmPeriodicTimer(EffectivePeriod())) {
         Alert(Text(text::kNoPeriodicTimer));
         return false;
     }
     m_bPeriodicArmed = true;
     m_bPeriodic = true;
-    m_nRunningPeriod = m_nCheckPeriod;
+    m_nRunningPeriod = EffectivePeriod();
     m_settings.setCheckTimePeriodically(true);
-    if (!m_bQueryRunning) {
+    if (IsDeniedHost(m_strHost)) {
+        ShowMessage(Text(text::kPeriodicSkipsDenied).arg(m_strHost));
+    } else if (!m_bQueryRunning) {
         StartQuery();
     }
     return true;
@@ -403,12 +429,19 @@ void TimeCheckEngine::StopPeriodicCheck()
 
 void TimeCheckEngine::SetCheckPeriod(unsigned seconds)
 {
+    const unsigned wanted = seconds;
+    seconds =
+        std::clamp(seconds, settings::defaults::MinCheckPeriod, settings::defaults::MaxCheckPeriod);
+    if (seconds != wanted) {
+        qCInfo(lcHorvaneQuery) << "check period" << wanted << "s brought to" << seconds << "s";
+    }
     m_nCheckPeriod = seconds;
     m_settings.setCheckTimePeriod(seconds);
-    if (m_bPeriodicArmed && m_nRunningPeriod > 0 && seconds > 0) {
+    const unsigned effective = EffectivePeriod();
+    if (m_bPeriodicArmed && m_nRunningPeriod > 0 && effective > 0) {
         const double change =
-            std::fabs(static_cast<double>(m_nRunningPeriod) - static_cast<double>(seconds)) /
-            static_cast<double>(seconds);
+            std::fabs(static_cast<double>(m_nRunningPeriod) - static_cast<double>(effective)) /
+            static_cast<double>(effective);
         if (change > 0.1) {
             // The next periodic step happens now: it re-arms with the new period and queries.
             QMetaObject::invokeMethod(
@@ -423,19 +456,57 @@ void TimeCheckEngine::OnPeriodicTick()
         return; // posted before periodic checking was switched off
     }
     emit applySettingsRequested();
-    if (m_nCheckPeriod != m_nRunningPeriod) {
+    if (EffectivePeriod() != m_nRunningPeriod) {
         m_periodicTimer->stop();
-        if (!m_periodicTimer->start(static_cast<qint64>(m_nCheckPeriod) * 1000)) {
+        if (!ArmPeriodicTimer(EffectivePeriod())) {
             Alert(Text(text::kNoPeriodicTimer));
             emit periodicCheckFailed();
             StopPeriodicCheck();
             return;
         }
-        m_nRunningPeriod = m_nCheckPeriod;
+        m_nRunningPeriod = EffectivePeriod();
+    }
+    if (IsDeniedHost(m_strHost)) {
+        // The server asked us to stop: a periodic step leaves it alone; the user may still ask.
+        ShowMessage(Text(text::kPeriodicSkipsDenied).arg(m_strHost));
+        return;
     }
     if (!m_bQueryRunning) {
         StartQuery();
     }
+}
+
+void TimeCheckEngine::OnKissOfDeath(const QString& code)
+{
+    qCInfo(lcHorvaneQuery).noquote() << "kiss-o'-death" << code << "from" << m_strHost;
+    if (code == QLatin1String("DENY") || code == QLatin1String("RSTR")) {
+        if (!m_deniedHosts.contains(m_strHost)) {
+            m_deniedHosts << m_strHost;
+        }
+        FailQuery(Text(text::kKissDenied).arg(m_strHost, code));
+        return;
+    }
+    if (code == QLatin1String("RATE")) {
+        if (EffectivePeriod() < kLongestTimerSeconds) {
+            m_nRateFactor *= 2;
+        }
+        if (m_bPeriodicArmed) {
+            m_periodicTimer->stop();
+            if (ArmPeriodicTimer(EffectivePeriod())) {
+                m_nRunningPeriod = EffectivePeriod();
+            } else {
+                m_bPeriodicArmed = false;
+                m_nRunningPeriod = 0;
+                Alert(Text(text::kNoPeriodicTimer));
+                emit periodicCheckFailed();
+                StopPeriodicCheck();
+            }
+        }
+        FailQuery(Text(text::kKissRate).arg(m_strHost).arg(EffectivePeriod()));
+        return;
+    }
+    // Any other code: the reply carries no time.
+    FailQuery(Text(text::kBadData));
 }
 
 } // namespace horvane::query

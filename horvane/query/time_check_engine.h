@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QHostAddress;
@@ -41,8 +42,8 @@ public:
 
     // Offset, server time minus local time in seconds.
     double GetOffset() const { return m_dOffset; }
-    void SetOffset(double offset); // with automatic correction also sets the clock
-    void CorrectSystemClock();
+    void SetOffset(double offset);   // with automatic correction also sets the clock
+    bool CorrectSystemClock();       // false when the clock could not be set
     qint64 GetCorrectedTime() const; // Unix seconds
     QString
     FormatCorrectedTime(const QString& strftimeFormat) const; // local time; empty on failure
@@ -54,6 +55,8 @@ public:
     void SetSocketType(const QString& socketType); // "UDP" or "TCP"
     bool StartPeriodicCheck();
     void StopPeriodicCheck();
+    // Periods outside the offered 20 s to 10 days are brought inside (RFC 4330 forbids polling
+    // a server more often than every 15 s).
     void SetCheckPeriod(unsigned seconds);
 
     bool IsAutoCorrect() const { return m_bAutoCorrect; }
@@ -62,10 +65,16 @@ public:
     bool IsNetworkAvailable() const { return m_bNetwork; }
     unsigned GetCheckPeriod() const { return m_nCheckPeriod; }
     unsigned GetRunningPeriod() const { return m_nRunningPeriod; } // 0 while no periodic timer
+    // The period the timer runs with: the chosen one, doubled for each "RATE" kiss of this run.
+    unsigned EffectivePeriod() const;
+    // Hosts that answered "DENY" or "RSTR" in this run; periodic checking leaves them alone.
+    bool IsDeniedHost(const QString& host) const { return m_deniedHosts.contains(host); }
     QString GetHost() const { return m_strHost; }
     QString GetProtocol() const { return m_strProtocol; }
     QString GetSocketType() const { return m_strSocketType; }
     bool IsTimeOverTcp() const;
+    // The clock the engine reads (the settings dialog shows the system time from it).
+    const platform::SystemClock& Clock() const { return *m_services.clock; }
 
 signals:
     void messageShown(const QString& text); // empty text: clear the log
@@ -92,6 +101,9 @@ private:
     void KillReplyTimeout();
     void FinishGoodReply(double offset);
     void FailQuery(const QString& message); // message, status F, posted clean-up
+    // RFC 4330 section 8: a server's kiss-o'-death with its four-letter code.
+    void OnKissOfDeath(const QString& code);
+    bool ArmPeriodicTimer(unsigned seconds);
     void Beep3();
     void WriteQuerySettings();
 
@@ -114,6 +126,8 @@ private:
     QString m_strProtocol;
     QString m_strSocketType;
     int m_nStatus = 10;
+    unsigned m_nRateFactor = 1; // doubles with each "RATE" kiss
+    QStringList m_deniedHosts;
 };
 
 } // namespace horvane::query

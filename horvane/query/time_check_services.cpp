@@ -1,8 +1,5 @@
 #include "horvane/query/time_check_services.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 namespace horvane::query {
 
 TimeCheckServices TimeCheckServices::system()
@@ -11,10 +8,7 @@ TimeCheckServices TimeCheckServices::system()
     services.clock = std::make_shared<platform::RealtimeClock>();
     services.clockSetter = std::make_shared<platform::RealtimeClockSetter>();
     services.timers = std::make_shared<QtTimerFactory>();
-    services.beep = [] { QApplication::beep(); };
-    services.alert = [](const QString& text) {
-        QMessageBox::warning(nullptr, QString(), text, QMessageBox::Ok);
-    };
+    services.resolver = std::make_shared<SystemHostResolver>();
     return services;
 }
 

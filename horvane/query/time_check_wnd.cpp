@@ -5,6 +5,8 @@
 #include "horvane/query/query_texts.h"
 #include "horvane/query/status_icons.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,6 +40,15 @@ CTimeCheckWnd::CTimeCheckWnd(settings::SettingsStore& settings, bool networkAvai
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
 
+    // The engine has no widgets: its beeps and notices are this window's.
+    if (!services.beep) {
+        services.beep = [] { QApplication::beep(); };
+    }
+    if (!services.alert) {
+        services.alert = [this](const QString& text) {
+            QMessageBox::warning(this, QString(), text, QMessageBox::Ok);
+        };
+    }
     m_pEngine = new TimeCheckEngine(settings, std::move(services), networkAvailable, this);
     TimeCheckEngine* e = m_pEngine;
     connect(e, &TimeCheckEngine::messageShown, this, &CTimeCheckWnd::messageShown);

@@ -34,7 +34,7 @@ public:
     int GetStatus() const { return m_pEngine->GetStatus(); }
     double GetOffset() const { return m_pEngine->GetOffset(); }
     void SetOffset(double offset) { m_pEngine->SetOffset(offset); }
-    void CorrectSystemClock() { m_pEngine->CorrectSystemClock(); }
+    bool CorrectSystemClock() { return m_pEngine->CorrectSystemClock(); }
     qint64 GetCorrectedTime() const { return m_pEngine->GetCorrectedTime(); }
     QString FormatCorrectedTime(const QString& format) const
     {

@@ -3,6 +3,7 @@
 #include "horvane/query/query_log.h"
 #include "horvane/query/query_status.h"
 #include "horvane/query/query_texts.h"
+#include "horvane/query/receive_stamp.h"
 #include "horvane/query/time_check_engine.h"
 #include "horvane/query/time_protocol.h"
 
@@ -62,6 +63,9 @@ bool CTimeSocket::Open()
             qCDebug(lcHorvaneQuery) << "datagram socket not made:" << udp->errorString();
             return false;
         }
+        // The reply's arrival time from the kernel, when the engine's clock is the kernel's.
+        m_bKernelStamps = m_pOwner->m_services.clock->IsKernelRealtime() &&
+                          EnableReceiveStamps(udp->socketDescriptor());
     }
     connect(m_socket.get(), &QIODevice::readyRead, this, &CTimeSocket::OnReceive);
     return true;
@@ -109,10 +113,11 @@ void CTimeSocket::OnSend()
             m_socket->write(QByteArray()); // an empty datagram asks for the time
         }
     } else {
+        // T1 as close to the send as the request allows.
         const platform::ClockSample sample = m_pOwner->m_services.clock->now();
-        m_times.t1 = SampleToNtpSeconds(sample);
         m_sentTransmit = SampleToTimestamp(sample);
         m_socket->write(BuildSntpRequest(m_sentTransmit));
+        m_times.t1 = SampleToNtpSeconds(sample);
     }
     m_pOwner->ShowMessage(Text(text::kRequestSent));
     m_pOwner->SetStatus(STATUS_WAITING);
@@ -142,7 +147,11 @@ void CTimeSocket::OnReceive()
 
 void CTimeSocket::HandleSntpReply()
 {
-    const platform::ClockSample sample = m_pOwner->m_services.clock->now();
+    std::optional<platform::ClockSample> arrived;
+    if (m_bKernelStamps) {
+        arrived = PeekReceiveStamp(m_socket->socketDescriptor());
+    }
+    const platform::ClockSample sample = arrived ? *arrived : m_pOwner->m_services.clock->now();
     m_times.t4 = SampleToNtpSeconds(sample);
     QByteArray datagram(kMaxDatagram, '\0');
     auto* udp = static_cast<QUdpSocket*>(m_socket.get());
@@ -160,10 +169,14 @@ void CTimeSocket::HandleSntpReply()
     m_times.t2 = TimestampToSeconds(reply->receive);
     m_times.t3 = TimestampToSeconds(reply->transmit);
     qCDebug(lcHorvaneQuery).noquote()
-        << QString::asprintf("SNTP T1 %.3f T2 %.6f T3 %.6f T4 %.3f offset %.6f s (version %d, "
+        << QString::asprintf("SNTP T1 %.6f T2 %.6f T3 %.6f T4 %.6f offset %.6f s (version %d, "
                              "stratum %d)",
                              m_times.t1, m_times.t2, m_times.t3, m_times.t4, SntpOffset(m_times),
                              reply->version, reply->stratum);
+    if (check == SntpCheck::KissOfDeath) {
+        m_pOwner->OnKissOfDeath(KissCode(*reply));
+        return;
+    }
     if (check != SntpCheck::Ok) {
         qCDebug(lcHorvaneQuery) << "SNTP reply refused:" << SntpCheckName(check);
         m_pOwner->FailQuery(Text(text::kBadData));

@@ -47,8 +47,9 @@ private:
     bool m_bSent = false;
     bool m_bConnected = false;
     bool m_bReplyHandled = false;
-    SntpTimes m_times;           // T1..T4 of this exchange (T1 and T4 local, NTP scale)
-    NtpTimestamp m_sentTransmit; // T1 as sent in the request
+    bool m_bKernelStamps = false; // datagrams carry the kernel's arrival time
+    SntpTimes m_times;            // T1..T4 of this exchange (T1 and T4 local, NTP scale)
+    NtpTimestamp m_sentTransmit;  // T1 as sent in the request
     std::unique_ptr<QAbstractSocket> m_socket;
 };
 

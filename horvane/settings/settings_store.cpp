@@ -66,13 +66,19 @@ QString SettingsStore::readString(const QString& name, const QString& defaultVal
 void SettingsStore::writeInt(const QString& name, int value)
 {
     m_settings->setValue(kGroup + u'/' + name, value);
-    m_settings->sync();
+    flush();
 }
 
 void SettingsStore::writeString(const QString& name, const QString& value)
 {
     m_settings->setValue(kGroup + u'/' + name, value);
+    flush();
+}
+
+void SettingsStore::flush()
+{
     m_settings->sync();
+    ++m_nFlushes;
 }
 
 bool SettingsStore::contains(const QString& name) const
@@ -83,7 +89,7 @@ bool SettingsStore::contains(const QString& name) const
 void SettingsStore::remove(const QString& name)
 {
     m_settings->remove(kGroup + u'/' + name);
-    m_settings->sync();
+    flush();
 }
 
 bool SettingsStore::readFlag(const QString& name, bool defaultValue) const
@@ -142,13 +148,18 @@ unsigned SettingsStore::checkTimePeriod() const
     const QVariant value = m_settings->value(kGroup + u'/' + Name(key::CheckTimePeriod));
     bool ok = false;
     const unsigned seconds = value.toUInt(&ok);
-    return value.isValid() && ok ? seconds : defaults::CheckTimePeriod;
+    if (!value.isValid() || !ok) {
+        return defaults::CheckTimePeriod;
+    }
+    // A 0 written by hand or by an old version would ask the server about a thousand times a
+    // second.
+    return std::clamp(seconds, defaults::MinCheckPeriod, defaults::MaxCheckPeriod);
 }
 
 void SettingsStore::setCheckTimePeriod(unsigned seconds)
 {
     m_settings->setValue(kGroup + u'/' + Name(key::CheckTimePeriod), seconds);
-    m_settings->sync();
+    flush();
 }
 
 bool SettingsStore::automaticallyCorrectSystemTime() const
@@ -257,10 +268,11 @@ int SettingsStore::panelRectBottom() const
 
 void SettingsStore::setPanelRect(int left, int top, int right, int bottom)
 {
-    writeInt(Name(key::PanelRectLeft), left);
-    writeInt(Name(key::PanelRectTop), top);
-    writeInt(Name(key::PanelRectRight), right);
-    writeInt(Name(key::PanelRectBottom), bottom);
+    m_settings->setValue(kGroup + u'/' + Name(key::PanelRectLeft), left);
+    m_settings->setValue(kGroup + u'/' + Name(key::PanelRectTop), top);
+    m_settings->setValue(kGroup + u'/' + Name(key::PanelRectRight), right);
+    m_settings->setValue(kGroup + u'/' + Name(key::PanelRectBottom), bottom);
+    flush();
 }
 
 bool SettingsStore::showMinimized() const

@@ -39,6 +39,10 @@ inline constexpr char Protocol[] = "SNTP";
 inline constexpr char SocketType[] = "UDP";
 inline constexpr bool CheckTimePeriodically = true;
 inline constexpr unsigned CheckTimePeriod = 3600; // seconds
+// The periods the settings dialog offers; a stored period outside them is brought inside when it
+// is read (RFC 4330 forbids asking a server more often than every 15 s).
+inline constexpr unsigned MinCheckPeriod = 20;     // seconds
+inline constexpr unsigned MaxCheckPeriod = 864000; // seconds, 10 days
 inline constexpr bool AutomaticallyCorrectSystemTime = true;
 inline constexpr int NumberOfHosts = 0;
 inline constexpr int NumberOfDefHosts = -1; // "not set": 6 is written and used
@@ -67,6 +71,8 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     QString fileName() const;
+    // How many times the store has flushed to disk; the count lets tests see batched writes.
+    int flushCount() const { return m_nFlushes; }
 
     // The four generic accessors; name is a value in group "Settings".
     int readInt(const QString& name, int defaultValue) const;
@@ -85,7 +91,7 @@ public:
     void setHost(const QString& value);
     bool checkTimePeriodically() const;
     void setCheckTimePeriodically(bool on);
-    unsigned checkTimePeriod() const; // seconds
+    unsigned checkTimePeriod() const; // seconds, within MinCheckPeriod..MaxCheckPeriod
     void setCheckTimePeriod(unsigned seconds);
     bool automaticallyCorrectSystemTime() const;
     void setAutomaticallyCorrectSystemTime(bool on);
@@ -110,6 +116,7 @@ public:
     int panelRectTop() const;
     int panelRectRight() const;
     int panelRectBottom() const;
+    // The four values together, with one flush to disk.
     void setPanelRect(int left, int top, int right, int bottom);
     bool showMinimized() const;
     void setShowMinimized(bool on);
@@ -131,8 +138,10 @@ public:
 private:
     bool readFlag(const QString& name, bool defaultValue) const;
     void writeFlag(const QString& name, bool on);
+    void flush();
 
     std::unique_ptr<QSettings> m_settings;
+    int m_nFlushes = 0;
 };
 
 } // namespace horvane::settings

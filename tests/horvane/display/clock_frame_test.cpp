@@ -1,18 +1,26 @@
 #include "horvane/display/clock_face.h"
 #include "horvane/display/clock_frame.h"
 #include "horvane/display/clock_panel.h"
+#include "horvane/display/display_format_dlg.h"
+#include "horvane/display/font_dlg.h"
 #include "horvane/display/zone_watcher.h"
 #include "horvane/platform/clock_setter.h"
 #include "horvane/query/time_check_wnd.h"
 #include "horvane/res/resource_ids.h"
 #include "horvane/settings/settings_store.h"
+#include "horvane/settings/time_settings_dlg.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace horvane;
 using namespace horvane::res;
@@ -336,8 +344,206 @@ private slots:
         QCOMPARE(m_settings->readString("Fontface", {}), QStringLiteral("Times New Roman"));
     }
 
+    void minimizeIsEnabledAtStartWithTheTitleBar()
+    {
+        // The menu bar's own "最小化" has no pop-up that would update it when opened.
+        m_settings->setTitleBar(true);
+        auto frame = MakeFrame(true, false, [](CClockFrame::Options& o) {
+            o.trayIcon = true;
+            o.trayAvailable = true;
+        });
+        const auto actions = frame->ActionsFor(ID_MINIMIZE);
+        QVERIFY(!actions.isEmpty());
+        for (QAction* action : actions)
+            QVERIFY(action->isEnabled());
+    }
+
+    void titleBarWindowRestoresItsOuterRectangle()
+    {
+        m_settings->setTitleBar(true);
+        m_settings->setPanelRect(100, 100, 502, 295);
+        for (int start = 0; start < 3; ++start) {
+            auto frame = MakeFrame(true, false, WithFrame(QMargins(1, 24, 1, 1)));
+            frame->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+            QCOMPARE(frame->geometry(), QRect(101, 124, 400, 170));
+            QCOMPARE(StoredRect(), QRect(100, 100, 402, 195));
+        }
+    }
+
+    void titleBarTurnedOnKeepsTheWindowInsideTheScreen()
+    {
+        auto frame = MakeFrame(true, false, WithFrame(QMargins(1, 24, 1, 1)));
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QCOMPARE(StoredRect(), QRect(0, 640, 270, 128));
+        frame->OnCommand(ID_TITLE_BAR);
+        QCOMPARE(StoredRect(), QRect(0, 640, 270, 128));
+        QCOMPARE(frame->geometry(), QRect(1, 664, 268, 103));
+
+        frame->OnCommand(ID_TITLE_BAR);
+        frame->move(900, 700); // partly off the screen
+        frame->OnCommand(ID_TITLE_BAR);
+        QCOMPARE(StoredRect(), QRect(754, 640, 270, 128));
+    }
+
+    void moveWritesTheRectangleWithOneFlush()
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        int before = m_settings->flushCount();
+        frame->move(100, 200);
+        QCOMPARE(m_settings->flushCount() - before, 1);
+        before = m_settings->flushCount();
+        frame->move(100, 200); // nowhere new: nothing written
+        QCOMPARE(m_settings->flushCount() - before, 0);
+    }
+
+    void bareClockIsResizedByItsEdges()
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        CClockFace* face = frame->Face();
+        QSignalSpy resize(face, &CClockFace::ResizePressed);
+        QSignalSpy press(face, &CClockFace::LeftPressed);
+        QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() - 1, face->height() - 1));
+        QTest::mouseRelease(face, Qt::LeftButton, {},
+                            QPoint(face->width() - 1, face->height() - 1));
+        QCOMPARE(resize.count(), 1);
+        QCOMPARE(resize.at(0).at(0).value<Qt::Edges>(), Qt::RightEdge | Qt::BottomEdge);
+        QTest::mousePress(face, Qt::LeftButton, {}, QPoint(2, 60));
+        QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(2, 60));
+        QCOMPARE(resize.at(1).at(0).value<Qt::Edges>(), Qt::Edges(Qt::LeftEdge));
+        QCOMPARE(press.count(), 0);
+
+        const QRect before = frame->geometry();
+        emit face->ResizePressed(Qt::RightEdge | Qt::TopEdge, QPoint(270, 640));
+        emit face->LeftDragged(QPoint(310, 600));
+        emit face->LeftReleased();
+        QCOMPARE(frame->geometry(), before.adjusted(0, -40, 40, 0));
+        QCOMPARE(StoredRect(), before.adjusted(0, -40, 40, 0));
+
+        frame->OnCommand(ID_TITLE_BAR); // the frame's own borders take over
+        QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() - 1, 60));
+        QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(face->width() - 1, 60));
+        QCOMPARE(resize.count(), 3); // the two presses and the signal sent above
+        QCOMPARE(press.count(), 1);
+    }
+
+    void timeZoneCommandWithoutAToolSaysSo()
+    {
+        QStringList notices;
+        auto frame = MakeFrame(true, false, [&notices](CClockFrame::Options& o) {
+            o.dateTimeTool = [] { return false; };
+            o.notice = [&notices](const QString& text) { notices << text; };
+        });
+        frame->OnCommand(ID_TIME_ZONE);
+        QCOMPARE(notices, QStringList{QStringLiteral("找不到系統的日期與時間設定程式")});
+    }
+
+    void settingsDialogIsSingleAndShowsTheEnginesLog()
+    {
+        auto frame = MakeFrame(true, false, [](CClockFrame::Options& o) {
+            o.timeZoneName = [] { return QStringLiteral("Asia/Taipei"); };
+        });
+        frame->OnCommand(ID_TIME_SETTINGS);
+        QPointer<settings::CTimeSettingsDlg> dialog = frame->SettingsDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        emit frame->ContextMenu()->aboutToShow();
+        for (QAction* action : frame->ActionsFor(ID_TIME_SETTINGS))
+            QVERIFY(!action->isEnabled());
+        frame->OnCommand(ID_TIME_SETTINGS); // greyed: no second one
+        QCOMPARE(frame->SettingsDialog(), dialog.data());
+
+        frame->TimeCheck()->SetOffset(1.5);
+        frame->TimeCheck()->CorrectSystemClock();
+        QVERIFY(dialog->LogText().endsWith(QStringLiteral("::系統時間調快 1.500 秒")));
+
+        dialog->OnFinish();
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(!frame->SettingsDialog());
+        QTRY_VERIFY(frame->ActionsFor(ID_TIME_SETTINGS).first()->isEnabled());
+    }
+
+    void formatCommandAppliesTheChoiceAndWritesIt()
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QVERIFY(frame->DatePanel());
+        QTimer::singleShot(0, frame.get(), [&frame] {
+            auto* dialog = qobject_cast<CDisplayFormatDlg*>(frame->OpenDialog());
+            QVERIFY(dialog);
+            dialog->TimeList()->setCurrentRow(2);
+            dialog->ShowDateBox()->setChecked(false);
+            dialog->accept();
+        });
+        frame->OnCommand(ID_DISPLAY_FORMAT);
+        QCOMPARE(frame->TimeFormat(), QStringLiteral("%H:%M"));
+        QVERIFY(!frame->ShowsDate());
+        QVERIFY(!frame->DatePanel());
+        QCOMPARE(frame->TimePanel()->Alignment(), 4);
+        QCOMPARE(m_settings->timeFormat(), QStringLiteral("23:59"));
+        QCOMPARE(m_settings->showDate(), false);
+
+        QTimer::singleShot(0, frame.get(), [&frame] {
+            auto* dialog = qobject_cast<CDisplayFormatDlg*>(frame->OpenDialog());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->TimeList()->currentItem()->text(), QStringLiteral("23:59"));
+            dialog->ShowDateBox()->setChecked(true);
+            dialog->accept();
+        });
+        frame->OnCommand(ID_DISPLAY_FORMAT);
+        QVERIFY(frame->DatePanel());
+        QCOMPARE(frame->TimePanel()->Alignment(), 8);
+        QCOMPARE(m_settings->showDate(), true);
+    }
+
+    void fontCommandWritesOnlyAChangedFace()
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        m_settings->remove("Fontface");
+        auto choose = [&frame](const QString& face) {
+            QTimer::singleShot(0, frame.get(), [&frame, face] {
+                auto* dialog = qobject_cast<CMyFontDialog*>(frame->OpenDialog());
+                QVERIFY(dialog);
+                dialog->FaceList()->setCurrentItem(nullptr);
+                dialog->FaceEdit()->setText(face);
+                dialog->accept();
+            });
+            frame->OnCommand(ID_FONT);
+        };
+        choose(frame->FontFace());
+        QVERIFY(!m_settings->contains("Fontface"));
+        choose(QStringLiteral("DejaVu Sans"));
+        QCOMPARE(m_settings->fontface(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(frame->TimePanel()->FontFace(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(frame->DatePanel()->FontFace(), QStringLiteral("DejaVu Sans"));
+    }
+
 private:
-    std::unique_ptr<CClockFrame> MakeFrame(bool network = true, bool watchZone = false)
+    using Tweak = std::function<void(CClockFrame::Options&)>;
+
+    static Tweak WithFrame(QMargins margins)
+    {
+        return
+            [margins](CClockFrame::Options& o) { o.frameMargins = [margins] { return margins; }; };
+    }
+
+    std::unique_ptr<CClockFrame> MakeFrame(bool network, bool watchZone, const Tweak& tweak)
+    {
+        CClockFrame::Options options = MakeOptions(network, watchZone);
+        if (tweak)
+            tweak(options);
+        return std::make_unique<CClockFrame>(*m_settings, options);
+    }
+
+    CClockFrame::Options MakeOptions(bool network, bool watchZone)
     {
         CClockFrame::Options options;
         options.network = network;
@@ -349,7 +555,16 @@ private:
         options.services = services;
         options.trayIcon = false;
         options.watchZone = watchZone;
-        return std::make_unique<CClockFrame>(*m_settings, options);
+        options.dateTimeTool = [] { return true; };
+        options.notice = [](const QString&) {};
+        options.openUrl = [](const QUrl&) { return true; };
+        return options;
+    }
+
+private:
+    std::unique_ptr<CClockFrame> MakeFrame(bool network = true, bool watchZone = false)
+    {
+        return MakeFrame(network, watchZone, {});
     }
 
     QRect StoredRect() const

@@ -137,6 +137,59 @@ private slots:
         const int x0 = client.width() / 2 - 24;
         QCOMPARE(((x0 + got.x()) % 48 + 48) % 48, 0);
     }
+
+    void keepInside_data()
+    {
+        QTest::addColumn<WinRect>("window");
+        QTest::addColumn<WinRect>("expected");
+        QTest::newRow("inside") << WinRect{10, 10, 280, 138} << WinRect{10, 10, 280, 138};
+        QTest::newRow("below and right")
+            << WinRect{900, 700, 1170, 828} << WinRect{754, 640, 1024, 768};
+        QTest::newRow("above and left") << WinRect{-50, -20, 220, 108} << WinRect{0, 0, 270, 128};
+        QTest::newRow("larger than the screen")
+            << WinRect{-10, 0, 1100, 800} << WinRect{0, 0, 1024, 768};
+    }
+    void keepInside()
+    {
+        QFETCH(WinRect, window);
+        QFETCH(WinRect, expected);
+        QCOMPARE(horvane::KeepInside(window, kScreen1024), expected);
+    }
+
+    void resizeEdges_data()
+    {
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<int>("edges");
+        QTest::newRow("middle") << QPoint(100, 60) << 0;
+        QTest::newRow("left") << QPoint(0, 60) << int(Qt::LeftEdge);
+        QTest::newRow("right") << QPoint(266, 60) << int(Qt::RightEdge);
+        QTest::newRow("top") << QPoint(100, 3) << int(Qt::TopEdge);
+        QTest::newRow("bottom right") << QPoint(269, 127) << int(Qt::RightEdge | Qt::BottomEdge);
+        QTest::newRow("top left") << QPoint(1, 1) << int(Qt::LeftEdge | Qt::TopEdge);
+        QTest::newRow("outside") << QPoint(270, 60) << 0;
+    }
+    void resizeEdges()
+    {
+        QFETCH(QPoint, pos);
+        QFETCH(int, edges);
+        QCOMPARE(int(horvane::ResizeEdgesAt(pos, QSize(270, 128), 4)), edges);
+        QCOMPARE(int(horvane::ResizeEdgesAt(pos, QSize(270, 128), 0)), 0); // title bar on
+    }
+
+    void resizedGeometry()
+    {
+        const QRect start(100, 100, 270, 128);
+        QCOMPARE(
+            horvane::ResizedGeometry(start, Qt::RightEdge | Qt::BottomEdge, {30, 20}, {60, 40}),
+            QRect(100, 100, 300, 148));
+        QCOMPARE(horvane::ResizedGeometry(start, Qt::LeftEdge | Qt::TopEdge, {-10, 5}, {60, 40}),
+                 QRect(90, 105, 280, 123));
+        // No smaller than the minimum, the opposite edge staying put.
+        QCOMPARE(horvane::ResizedGeometry(start, Qt::Edges(Qt::LeftEdge), {500, 0}, {60, 40}),
+                 QRect(310, 100, 60, 128));
+        QCOMPARE(horvane::ResizedGeometry(start, Qt::Edges(Qt::BottomEdge), {0, -500}, {60, 40}),
+                 QRect(100, 100, 270, 40));
+    }
 };
 
 QTEST_GUILESS_MAIN(WindowGeometryTest)

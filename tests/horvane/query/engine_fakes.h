@@ -3,9 +3,15 @@
 #include "horvane/platform/clock_setter.h"
 #include "horvane/platform/system_clock.h"
 #include "horvane/query/engine_timer.h"
+#include "horvane/query/host_lookup.h"
 #include "horvane/query/time_check_services.h"
 
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QVector>
 #include <atomic>
 #include <memory>
@@ -89,4 +95,43 @@ public:
         return timer;
     }
     QVector<FakeTimer*> timers; // [0] reply timeout, [1] periodic
+};
+
+// Answers look-ups from a table, from the event loop, as the system's resolver would; names not
+// in the table are not found. Nothing leaves the machine.
+class FakeResolver final : public horvane::query::HostResolver
+{
+public:
+    int lookup(const QString& name, QObject* receiver,
+               std::function<void(const QHostInfo&)> done) override
+    {
+        asked << name;
+        if (refuse) {
+            return -1;
+        }
+        const int id = ++m_nextId;
+        QHostInfo info(id);
+        info.setHostName(name);
+        if (addresses.contains(name)) {
+            info.setAddresses({QHostAddress(addresses.value(name))});
+        } else {
+            info.setError(QHostInfo::HostNotFound);
+            info.setErrorString(QStringLiteral("Host not found"));
+        }
+        QTimer::singleShot(0, receiver, [this, id, info, done = std::move(done)] {
+            if (!aborted.contains(id)) {
+                done(info);
+            }
+        });
+        return id;
+    }
+    void abort(int id) override { aborted << id; }
+
+    QMap<QString, QString> addresses; // name -> dotted address
+    bool refuse = false;
+    QStringList asked;
+    QVector<int> aborted;
+
+private:
+    int m_nextId = 0;
 };

@@ -46,6 +46,8 @@ protected:
         s.clock = m_clock;
         s.clockSetter = m_setter;
         s.timers = m_timers;
+        s.resolver = m_resolver;
+        s.networkUp = [] { return true; };
         s.beep = [this] { ++m_beeps; };
         s.alert = [this](const QString& text) { m_alerts << text; };
         s.sntpPort = m_silent.localPort();
@@ -77,6 +79,7 @@ protected:
     std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeClockSetter> m_setter = std::make_shared<FakeClockSetter>();
     std::shared_ptr<FakeTimerFactory> m_timers = std::make_shared<FakeTimerFactory>();
+    std::shared_ptr<FakeResolver> m_resolver = std::make_shared<FakeResolver>();
     QUdpSocket m_silent;
     std::unique_ptr<horvane::query::TimeCheckEngine> m_engine;
     QStringList m_messages;

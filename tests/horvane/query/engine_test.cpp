@@ -281,3 +281,87 @@ TEST_F(EngineFixture, NoTimeoutTimerLetsTheQueryGoOn)
     EXPECT_EQ(engine.OnQueryCleanup(), 1);
     EXPECT_FALSE(engine.IsQueryRunning());
 }
+
+TEST_F(EngineFixture, CheckPeriodStaysWithinTwentySecondsAndTenDays)
+{
+    struct Case
+    {
+        unsigned stored; // in the settings file
+        unsigned set;    // then given to SetCheckPeriod
+        unsigned read;   // period after reading
+        unsigned after;  // period after setting
+    };
+    const Case cases[] = {{0, 0, 20, 20},
+                          {5, 14, 20, 20},
+                          {3601, 19, 3601, 20},
+                          {900000, 864001, 864000, 864000},
+                          {4294967295u, 3600, 864000, 3600}};
+    for (const Case& c : cases) {
+        m_store->setCheckTimePeriod(c.stored);
+        m_store->setCheckTimePeriodically(true);
+        m_queriesStarted = 0;
+        auto& engine = makeEngine();
+        EXPECT_EQ(engine.GetCheckPeriod(), c.read) << c.stored;
+        QCoreApplication::processEvents(); // periodic checking starts
+        EXPECT_EQ(periodicTimer().interval, qint64(c.read) * 1000) << c.stored;
+        engine.OnQueryCleanup();
+        engine.SetCheckPeriod(c.set);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(engine.GetCheckPeriod(), c.after) << c.set;
+        EXPECT_EQ(m_store->checkTimePeriod(), c.after) << c.set;
+        // However often the timer fires, each tick starts at most one query.
+        EXPECT_LE(m_queriesStarted, 2) << c.stored;
+        m_engine.reset();
+        m_timers->timers.clear();
+    }
+}
+
+TEST_F(EngineFixture, NamesAreLookedUpThroughTheResolverItIsGiven)
+{
+    m_resolver->addresses.insert(QStringLiteral("time.test"), QStringLiteral("127.0.0.1"));
+    struct Case
+    {
+        const char* host;
+        bool refuse;
+        const char* lastMessage;
+        int status;
+    };
+    const Case cases[] = {
+        {"time.test", false, "訊息送出,等待主機回應,請稍待...", horvane::query::STATUS_WAITING + 1},
+        {"nowhere.test", false, "無法取得指定主機位址，請檢查主機名稱", 2},
+        {"time.test", true, "網路查詢動作失敗", 2},
+    };
+    for (const Case& c : cases) {
+        m_messages.clear();
+        m_resolver->refuse = c.refuse;
+        m_store->setHost(QString::fromLatin1(c.host));
+        auto& engine = makeEngine();
+        engine.StartQuery();
+        QTest::qWait(20);
+        ASSERT_FALSE(m_messages.isEmpty());
+        EXPECT_EQ(m_messages.last(), QString::fromUtf8(c.lastMessage)) << c.host;
+        EXPECT_EQ(engine.GetStatus(), c.status) << c.host;
+        if (!c.refuse && QString::fromLatin1(c.host) == QStringLiteral("time.test")) {
+            EXPECT_TRUE(m_messages.contains(QStringLiteral("查詢 time.test 主機 IP...")));
+            EXPECT_TRUE(m_messages.contains(QStringLiteral("主機 IP 為 127.0.0.1")));
+        }
+        engine.OnQueryCleanup();
+        m_engine.reset();
+        m_timers->timers.clear();
+    }
+    EXPECT_EQ(m_resolver->asked,
+              (QStringList{QStringLiteral("time.test"), QStringLiteral("nowhere.test"),
+                           QStringLiteral("time.test")}));
+}
+
+TEST_F(EngineFixture, CleanupAbortsARunningLookup)
+{
+    m_store->setHost(QStringLiteral("slow.test"));
+    auto& engine = makeEngine();
+    engine.StartQuery();
+    engine.OnQueryCleanup();
+    EXPECT_EQ(m_resolver->aborted.size(), 1);
+    QTest::qWait(10);
+    EXPECT_FALSE(engine.IsQueryRunning());
+    EXPECT_EQ(engine.GetStatus(), 4); // the aborted answer changed nothing
+}

@@ -210,7 +210,11 @@ QByteArray LoopbackTimeServer::SntpReply(const QByteArray& request, double recei
     reply[2] = 6;                                                                // poll
     reply[3] = static_cast<char>(-20);                                           // precision
     std::memcpy(reply.data() + 12, "LOCL", 4);                                   // reference id
-    PutTimestamp(reply, 16, received - 10);                                      // reference
+    if (m_options.reply == Reply::KissOfDeath && m_options.kissCode.size() == 4) {
+        reply[0] = static_cast<char>((3 << 6) | (version << 3) | mode); // unsynchronised
+        std::memcpy(reply.data() + 12, m_options.kissCode.constData(), 4);
+    }
+    PutTimestamp(reply, 16, received - 10); // reference
     if (request.size() >= 48) {
         reply.replace(24, 8, request.mid(40, 8)); // originate = the request's transmit
     }

@@ -36,6 +36,8 @@ public:
         // Time protocol: the server's "now" in Unix seconds before the offset; the real clock if
         // not set.
         std::function<qint64()> unixNow;
+        // KissOfDeath: the four-letter code ("DENY", "RATE", ...); "LOCL" when empty.
+        QByteArray kissCode;
     };
 
     explicit LoopbackTimeServer(Options options);

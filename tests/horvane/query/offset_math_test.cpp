@@ -16,7 +16,7 @@ TEST(OffsetSplit, SignSecondsAndMilliseconds)
         int milliseconds;
     };
     const Case cases[] = {
-        {0.0, ' ', 0, 0},        {1.5, '+', 1, 500},    {-0.25, '-', 0, 250},
+        {0.0, ' ', 0, 0},     {1.5, '+', 1, 500},    {-0.25, '-', 0, 250},
         {-1.9996, '-', 2, 0}, {12.0004, '+', 12, 0}, {-2.9, '-', 2, 900},
     };
     for (const Case& c : cases) {
@@ -81,6 +81,19 @@ TEST(CorrectedClock, FormatsLocalTimeWithCNames)
     setenv("TZ", "Asia/Taipei", 1);
     tzset();
     EXPECT_EQ(FormatLocalTime(newYear1998, QStringLiteral("%H:%M")), QStringLiteral("08:00"));
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST(CorrectedClock, TimesBefore1970ShowNothing)
+{
+    // Only a malformed reply gets there; the clock shows empty text rather than "1969/12/31".
+    setenv("TZ", "UTC", 1);
+    tzset();
+    for (qint64 t : {qint64(-1), qint64(-86400), qint64(-2208988800LL)}) {
+        EXPECT_EQ(FormatLocalTime(t, QStringLiteral("%Y/%m/%d %H:%M:%S")), QString()) << t;
+    }
+    EXPECT_EQ(FormatLocalTime(0, QStringLiteral("%Y/%m/%d")), QStringLiteral("1970/01/01"));
     unsetenv("TZ");
     tzset();
 }

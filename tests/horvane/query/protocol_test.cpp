@@ -93,6 +93,8 @@ TEST(SntpMessage, RepliesAreCheckedAsRfc4330Asks)
         {"broadcast mode", 0x0D, 2, kSent, kServer, SntpCheck::NotServer},
         {"unsynchronised", 0xCC, 2, kSent, kServer, SntpCheck::Unsynchronised},
         {"kiss-o'-death", 0x0C, 0, kSent, kServer, SntpCheck::KissOfDeath},
+        // Servers mark a kiss unsynchronised too: it is still told as a kiss.
+        {"kiss-o'-death, leap 3", 0xE4, 0, kSent, kServer, SntpCheck::KissOfDeath},
         {"stratum 16", 0x0C, 16, kSent, kServer, SntpCheck::BadStratum},
         {"zero transmit", 0x0C, 2, kSent, {0, 0}, SntpCheck::ZeroTransmit},
         {"all zero", 0x00, 0, {0, 0}, {0, 0}, SntpCheck::WrongOriginate},
@@ -103,6 +105,38 @@ TEST(SntpMessage, RepliesAreCheckedAsRfc4330Asks)
         ASSERT_TRUE(reply.has_value()) << c.name;
         EXPECT_EQ(CheckSntpReply(*reply, kSent), c.expected) << c.name;
     }
+}
+
+TEST(SntpMessage, KissCodeIsTheReferenceIdentifierInAscii)
+{
+    struct Case
+    {
+        QByteArray id;
+        const char* code;
+    };
+    const Case cases[] = {{"DENY", "DENY"},
+                          {"RATE", "RATE"},
+                          {"RSTR", "RSTR"},
+                          {QByteArray("AB\0\0", 4), "AB"},
+                          {"X   ", "X"}};
+    for (const Case& c : cases) {
+        QByteArray bytes = ReplyBytes(0xE4, 0, kSent, {0, 0}, {0, 0});
+        bytes.replace(12, 4, c.id);
+        const auto reply = ParseSntpReply(bytes);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(KissCode(*reply), QString::fromLatin1(c.code)) << c.code;
+    }
+}
+
+TEST(NtpTime, MicrosecondSamplesKeepTheirMicroseconds)
+{
+    horvane::platform::ClockSample sample{1700000000, 123, 123456};
+    EXPECT_NEAR(SampleToNtpSeconds(sample), 3908988800.123456, 1e-6);
+    const NtpTimestamp stamp = SampleToTimestamp(sample);
+    EXPECT_NEAR(TimestampToSeconds(stamp), 3908988800.123456, 1e-6);
+    const auto kernel = horvane::platform::SampleFromTimespec(1700000000, 999999999);
+    EXPECT_EQ(kernel.milliseconds, 999);
+    EXPECT_EQ(kernel.microseconds, 999999);
 }
 
 TEST(SntpMessage, ParsesTheFieldsItReadsAndRefusesShortReplies)

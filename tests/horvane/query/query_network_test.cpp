@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <netinet/in.h>
@@ -94,7 +95,7 @@ protected:
 TEST_F(QueryNetworkTest, SntpServerOffsetIsMeasuredWithinTwoMilliseconds)
 {
     for (double offset : {10.0, -3.25, 0.0, 86400.5}) {
-        LoopbackTimeServer server({Kind::Sntp, Reply::Good, offset, {}});
+        LoopbackTimeServer server({Kind::Sntp, Reply::Good, offset, {}, {}});
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         m_messages.clear();
         m_statuses.clear();
@@ -123,11 +124,33 @@ TEST_F(QueryNetworkTest, SntpServerOffsetIsMeasuredWithinTwoMilliseconds)
     }
 }
 
+TEST_F(QueryNetworkTest, ReplyArrivalIsTheKernelsNotWhenTheBusyLoopGetsToIt)
+{
+    // As at start-up: the reply waits while the event loop is busy elsewhere. Its arrival time
+    // is the kernel's stamp, so the wait does not enter the offset (it used to, halved).
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 4.0, {}, {}});
+    ASSERT_TRUE(server.isListening());
+    auto& engine = engineFor(server);
+    QEventLoop loop;
+    QObject::connect(&engine, &TimeCheckEngine::queryFinished, &loop,
+                     [&] { QTimer::singleShot(0, &loop, &QEventLoop::quit); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    engine.StartQuery();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    if (engine.IsQueryRunning()) {
+        loop.exec();
+    }
+    ASSERT_EQ(engine.GetStatus(), horvane::query::STATUS_OK);
+    EXPECT_NEAR(engine.GetOffset(), 4.0, 0.010);
+}
+
 TEST_F(QueryNetworkTest, SntpRepliesThatFailTheChecksAreBadData)
 {
     for (Reply reply :
          {Reply::AllZero, Reply::WrongOriginate, Reply::ClientMode, Reply::KissOfDeath}) {
-        LoopbackTimeServer server({Kind::Sntp, reply, 30.0, {}});
+        LoopbackTimeServer server({Kind::Sntp, reply, 30.0, {}, {}});
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         m_messages.clear();
         auto& engine = engineFor(server);
@@ -141,7 +164,7 @@ TEST_F(QueryNetworkTest, SntpRepliesThatFailTheChecksAreBadData)
 
 TEST_F(QueryNetworkTest, ServerThatNeverAnswersTimesOut)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Silent, 0.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Silent, 0.0, {}, {}});
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     auto& engine = engineFor(server);
     QSignalSpy finished(&engine, &TimeCheckEngine::queryFinished);
@@ -172,7 +195,7 @@ TEST_F(QueryNetworkTest, TimeProtocolGivesTheOffsetExactly)
         m_store->setSocketType(QString::fromLatin1(c.socketType));
         auto clock = m_clock;
         LoopbackTimeServer server(
-            {c.kind, Reply::Good, c.offset, [clock] { return clock->now().seconds; }});
+            {c.kind, Reply::Good, c.offset, [clock] { return clock->now().seconds; }, {}});
         ASSERT_TRUE(server.isListening()) << server.error().toStdString();
         m_messages.clear();
         m_statuses.clear();
@@ -198,7 +221,7 @@ TEST_F(QueryNetworkTest, TcpServerThatClosesWithoutTheTimeIsBadData)
 {
     m_store->setProtocol(QStringLiteral("Time"));
     m_store->setSocketType(QStringLiteral("TCP"));
-    LoopbackTimeServer server({Kind::TimeTcp, Reply::CloseWithoutData, 0.0, {}});
+    LoopbackTimeServer server({Kind::TimeTcp, Reply::CloseWithoutData, 0.0, {}, {}});
     ASSERT_TRUE(server.isListening()) << server.error().toStdString();
     auto& engine = engineFor(server, false);
     ASSERT_TRUE(runQuery(engine));
@@ -231,24 +254,91 @@ TEST_F(QueryNetworkTest, TcpConnectionRefused)
     EXPECT_EQ(m_engine->GetStatus(), 2);
 }
 
-TEST_F(QueryNetworkTest, HostThatDoesNotResolveFailsTheLookup)
+TEST_F(QueryNetworkTest, NameLookedUpThroughTheResolverReachesTheServer)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 5.0, {}});
+    // The fake resolver answers from a table: nothing asks the machine's resolver.
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 5.0, {}, {}});
     ASSERT_TRUE(server.isListening());
-    m_store->setHost(QStringLiteral("horvane-test.invalid"));
+    m_resolver->addresses.insert(QStringLiteral("clock.test"), QStringLiteral("127.0.0.1"));
+    m_store->setHost(QStringLiteral("clock.test"));
     auto& engine = engineFor(server);
     ASSERT_TRUE(runQuery(engine));
-    ASSERT_GE(m_messages.size(), 3);
-    EXPECT_EQ(m_messages[1], QStringLiteral("查詢 horvane-test.invalid 主機 IP..."));
-    const QStringList lookupMessages = {QStringLiteral("未偵測到網路連接"),
-                                        QStringLiteral("無法取得指定主機位址，請檢查主機名稱"),
-                                        QStringLiteral("無法連線 DNS，請檢查網路設定後重試"),
-                                        QStringLiteral("網路查詢動作失敗，無法取得指定主機位址")};
-    EXPECT_TRUE(lookupMessages.contains(m_messages.last())) << m_messages.last().toStdString();
+    EXPECT_EQ(m_messages.value(1), QStringLiteral("查詢 clock.test 主機 IP..."));
+    EXPECT_TRUE(m_messages.contains(QStringLiteral("主機 IP 為 127.0.0.1")));
     EXPECT_TRUE(m_statuses.contains(4)); // Q while looking up
-    EXPECT_EQ(engine.GetStatus(), 2);
-    EXPECT_EQ(engine.GetOffset(), 0.0);
-    EXPECT_EQ(server.requests(), 0);
+    EXPECT_EQ(engine.GetStatus(), horvane::query::STATUS_OK);
+    EXPECT_NEAR(engine.GetOffset(), 5.0, 0.05);
+    EXPECT_EQ(server.requests(), 1);
+}
+
+TEST_F(QueryNetworkTest, KissOfDeathStopsOrSlowsPeriodicChecking)
+{
+    struct Case
+    {
+        const char* code;
+        bool denied;          // periodic steps leave the server alone afterwards
+        unsigned periodAfter; // seconds the periodic timer runs with afterwards
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DENY", true, 3600, "主機 127.0.0.1 拒絕提供校時服務 (DENY),停止對此主機的週期性查詢"},
+        {"RSTR", true, 3600, "主機 127.0.0.1 拒絕提供校時服務 (RSTR),停止對此主機的週期性查詢"},
+        {"RATE", false, 7200, "主機 127.0.0.1 要求降低查詢頻率 (RATE),查詢間隔加倍為 7200 秒"},
+    };
+    for (const Case& c : cases) {
+        LoopbackTimeServer::Options options{Kind::Sntp, Reply::KissOfDeath, 0.0, {}, {}};
+        options.kissCode = QByteArray(c.code);
+        LoopbackTimeServer server(options);
+        ASSERT_TRUE(server.isListening());
+        m_messages.clear();
+        auto fakeTimers = std::make_shared<FakeTimerFactory>();
+        auto s = services();
+        s.clock = m_realClock;
+        s.sntpPort = server.port();
+        s.timers = fakeTimers;
+        m_engine = std::make_unique<TimeCheckEngine>(*m_store, s, true);
+        connect();
+        auto& engine = *m_engine;
+        engine.SetOffset(7.0);
+        ASSERT_TRUE(engine.StartPeriodicCheck());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.IsQueryRunning(); }, 5000));
+        EXPECT_EQ(m_messages.last(), QString::fromUtf8(c.message)) << c.code;
+        EXPECT_EQ(engine.GetStatus(), 2) << c.code;
+        EXPECT_EQ(engine.GetOffset(), 7.0) << c.code;
+        EXPECT_EQ(engine.IsDeniedHost(QStringLiteral("127.0.0.1")), c.denied) << c.code;
+        FakeTimer& periodic = *fakeTimers->timers.at(1);
+        EXPECT_EQ(periodic.interval, qint64(c.periodAfter) * 1000) << c.code;
+        EXPECT_EQ(m_store->checkTimePeriod(), 3600u) << c.code; // the user's choice stays
+
+        QTest::qWait(20); // the posted clean-up
+        periodic.fire();
+        QTest::qWait(20);
+        EXPECT_EQ(server.requests(), c.denied ? 1 : 2) << c.code;
+        EXPECT_EQ(engine.IsPeriodic(), true) << c.code;
+        if (c.denied) {
+            EXPECT_EQ(m_messages.last(),
+                      QStringLiteral("主機 127.0.0.1 已拒絕校時服務,略過週期性查詢"));
+            engine.StartQuery(); // the user may still ask
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.IsQueryRunning(); }, 5000));
+            EXPECT_EQ(server.requests(), 2) << c.code;
+        }
+        engine.StopPeriodicCheck();
+        m_engine.reset();
+    }
+}
+
+TEST_F(QueryNetworkTest, GoodReplyWhoseCorrectionFailedShowsF)
+{
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 3.0, {}, {}});
+    ASSERT_TRUE(server.isListening());
+    m_store->setAutomaticallyCorrectSystemTime(true);
+    m_setter->failWith = QStringLiteral("Operation not permitted");
+    auto& engine = engineFor(server);
+    ASSERT_TRUE(runQuery(engine));
+    EXPECT_EQ(m_setter->calls.size(), 1);
+    EXPECT_EQ(m_messages.last(), QStringLiteral("設定系統時間發生錯誤，系統時間未作修改。"));
+    EXPECT_EQ(engine.GetStatus(), 2); // F, not N
+    EXPECT_NEAR(engine.GetOffset(), 3.0, 0.05);
 }
 
 namespace {
@@ -266,7 +356,7 @@ void CaptureLog(QtMsgType, const QMessageLogContext& context, const QString& tex
 
 TEST_F(QueryNetworkTest, LogsMessagesAndTheFourTimesOfEachQuery)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 1.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 1.0, {}, {}});
     ASSERT_TRUE(server.isListening());
     QLoggingCategory::setFilterRules(QStringLiteral("horvane.query=true"));
     const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
@@ -285,7 +375,7 @@ TEST_F(QueryNetworkTest, LogsMessagesAndTheFourTimesOfEachQuery)
 
 TEST_F(QueryNetworkTest, AutomaticCorrectionAfterAGoodReply)
 {
-    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 10.0, {}});
+    LoopbackTimeServer server({Kind::Sntp, Reply::Good, 10.0, {}, {}});
     ASSERT_TRUE(server.isListening());
     m_store->setAutomaticallyCorrectSystemTime(true);
     auto& engine = engineFor(server);

@@ -83,6 +83,40 @@ TEST_F(SettingsStoreTest, FlagsAreTrueWhenNonZeroAndUnreadableNumbersGiveTheDefa
     EXPECT_EQ(store.panelRectLeft(), -999);
 }
 
+TEST_F(SettingsStoreTest, StoredCheckPeriodIsBroughtIntoTheOfferedRange)
+{
+    struct Case
+    {
+        const char* stored;
+        unsigned read;
+    };
+    // 0 once made the engine ask the server about a thousand times a second.
+    const Case cases[] = {
+        {"0", 20u},      {"1", 20u},          {"19", 20u},         {"20", 20u},
+        {"3601", 3601u}, {"864000", 864000u}, {"864001", 864000u}, {"4294967295", 864000u}};
+    for (const Case& c : cases) {
+        {
+            QSettings file(path(), QSettings::IniFormat);
+            file.setValue("Settings/CheckTimePeriod", c.stored);
+        }
+        SettingsStore store(path());
+        EXPECT_EQ(store.checkTimePeriod(), c.read) << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, WindowRectangleIsWrittenWithOneFlush)
+{
+    SettingsStore store(path());
+    const int before = store.flushCount();
+    store.setPanelRect(10, 20, 410, 220);
+    EXPECT_EQ(store.flushCount() - before, 1);
+    QSettings file(path(), QSettings::IniFormat);
+    EXPECT_EQ(file.value("Settings/PanelRectLeft").toInt(), 10);
+    EXPECT_EQ(file.value("Settings/PanelRectTop").toInt(), 20);
+    EXPECT_EQ(file.value("Settings/PanelRectRight").toInt(), 410);
+    EXPECT_EQ(file.value("Settings/PanelRectBottom").toInt(), 220);
+}
+
 TEST_F(SettingsStoreTest, DefaultHostsAreFilledInAndWrittenWhenMissing)
 {
     SettingsStore store(path());
