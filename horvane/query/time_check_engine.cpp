@@ -326,7 +326,9 @@ void TimeCheckEngine::CorrectSystemClock()
         emit offsetDisplayChanged();
         return;
     }
-    const QString windowText = Text(text::kClockErrorWindow).arg(result.error);
+    const QString windowText =
+        Text(result.automaticSyncActive ? text::kClockAutoSyncActive : text::kClockErrorWindow)
+            .arg(result.error);
     qCInfo(lcHorvaneQuery).noquote() << QString(windowText).replace(u'\r', u' ');
     emit clockCorrectionFailed(windowText);
     ShowMessage(Text(text::kClockSetFailed));

@@ -1,5 +1,7 @@
 #include "horvane/query/time_check_services.h"
 
+#include "horvane/platform/system_clock_setter.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,7 +11,7 @@ TimeCheckServices TimeCheckServices::system()
 {
     TimeCheckServices services;
     services.clock = std::make_shared<platform::RealtimeClock>();
-    services.clockSetter = std::make_shared<platform::RealtimeClockSetter>();
+    services.clockSetter = platform::SystemClockSetter::create();
     services.timers = std::make_shared<QtTimerFactory>();
     services.beep = [] { QApplication::beep(); };
     services.alert = [](const QString& text) {
