@@ -19,9 +19,13 @@ public:
     QString Text() const;
     // Waiting for the password dialog: the button can't be pressed twice.
     void SetWaiting(bool waiting);
+    QSize sizeHint() const override;
 
 signals:
     void restartRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* m_label;
