@@ -9,6 +9,7 @@ packages=(
     ntfs-3g fuse3 libcap2-bin
     fonts-liberation2 fonts-arphic-uming fonts-dejavu-core
     xvfb xauth
+    dbus-daemon desktop-file-utils libxml2-utils dpkg-dev
 )
 
 missing=()

@@ -9,6 +9,8 @@ struct ClockSetResult
 {
     bool ok = false;
     QString error; // the system's text for the failure (strerror), empty on success
+    // Refused because another time service keeps the clock synchronised.
+    bool automaticSyncActive = false;
 };
 
 // Sets the system clock. The real one needs CAP_SYS_TIME; tests always use a fake.

@@ -43,6 +43,9 @@ inline constexpr char kClockRetarded[] = "系統時間調慢 %1 秒";
 inline constexpr char kClockErrorCaption[] = "NTP 校時錯誤訊息";
 inline constexpr char kClockErrorWindow[] =
     "權限不足無法更改系統時間\r請關閉自動更改時間選項\r\r(%1)";
+// timedated refuses while NTP synchronisation keeps the clock.
+inline constexpr char kClockAutoSyncActive[] =
+    "系統時間由另一個校時服務自動同步，無法更改\r請先關閉自動校時 (timedatectl set-ntp false)\r\r(%1)";
 inline constexpr char kClockSetFailed[] = "設定系統時間發生錯誤，系統時間未作修改。";
 inline constexpr char kNoPeriodicTimer[] = "CheckTime::no available timer";
 

@@ -338,7 +338,9 @@ bool TimeCheckEngine::CorrectSystemClock()
         emit offsetDisplayChanged();
         return true;
     }
-    const QString windowText = Text(text::kClockErrorWindow).arg(result.error);
+    const QString windowText =
+        Text(result.automaticSyncActive ? text::kClockAutoSyncActive : text::kClockErrorWindow)
+            .arg(result.error);
     qCInfo(lcHorvaneQuery).noquote() << QString(windowText).replace(u'\r', u' ');
     emit clockCorrectionFailed(windowText);
     ShowMessage(Text(text::kClockSetFailed));

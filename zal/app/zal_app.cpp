@@ -1,5 +1,7 @@
 #include "zal/app/zal_app.h"
 
+#include "zal/app/admin_rights.h"
+#include "zal/app/main_list.h"
 #include "zal/app/logging.h"
 #include "zal/app/message_box_notices.h"
 #include "zal/app/zal_dlg.h"
@@ -60,7 +62,14 @@ bool CZALApp::InitInstance()
     // Loaded before any worker can ask for them.
     DefaultDescriptors();
     qCDebug(lcApp) << "settings" << m_paths.settingsFile << "view mode" << Settings.viewMode;
+    AdministratorRights = HasAdministratorRights();
+    if (StartWith.viewMode != 0)
+        Settings.viewMode = StartWith.viewMode;
     m_mainWindow = new CZALDlg(this);
+    if (!StartWith.folder.isEmpty())
+        m_mainWindow->OpenFolder(StartWith.folder);
+    if (!StartWith.paths.isEmpty())
+        m_mainWindow->EditList()->AddPaths(StartWith.paths, false);
     m_mainWindow->show();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zal/app/app_paths.h"
+#include "zal/app/start_arguments.h"
 #include "zal/app/system_icon_table.h"
 #include "zal/app/window_settings.h"
 #include "zal/platform/volumes.h"
@@ -47,6 +48,8 @@ public:
     QImage OwnerIcon;
     QList<Volume> VolumeFileSystems; // mounted volumes in mount order with their file systems
     WindowSettings Settings;
+    bool AdministratorRights = false;  // may change descriptors it doesn't own
+    StartArguments StartWith;          // the command line's folder and items
 
     // Rebuilt when the mount table changes while the drives view is shown.
     void FillVolumeFileSystems();

@@ -1,5 +1,6 @@
 #include "zal/app/zal_dlg.h"
 
+#include "zal/app/admin_offer.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
@@ -92,6 +93,7 @@ CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
     SwitchView(m_app->Settings.viewMode == kBrowseMode ? kBrowseMode : kEditMode);
     m_clipboard->setEnabled(false);
     m_nonNtfs->hide();
+    SetAdministratorRights(m_app->AdministratorRights);
     resize(1150, 688);
     LayoutControls();
 
@@ -509,6 +511,14 @@ void CZALDlg::LayoutControls()
     m_clipboard->setGeometry(l.clipboardButton);
     m_nonNtfs->setGeometry(l.nonNtfsButton);
     m_status->setGeometry(l.status);
+    if (m_adminOffer && m_adminOffer->isVisible()) {
+        // The offer takes the right part of the status line, the counts keep the left.
+        const int offerWidth = std::min(l.status.width() * 2 / 3,
+                                        m_adminOffer->sizeHint().width());
+        m_status->setGeometry(l.status.adjusted(0, 0, -offerWidth - 8, 0));
+        m_adminOffer->setGeometry(l.status.right() - offerWidth + 1, l.status.top(), offerWidth,
+                                  l.status.height());
+    }
     ApplyToolbarArrangement(ToolbarArrangements::ChooseArrangement(frameGeometry().width()));
     update(0, height() - 36, width(), 36);
 }

@@ -2,6 +2,7 @@
 
 #include "zal/app/address_entries.h"
 #include "zal/app/main_layout.h"
+#include "zal/app/start_arguments.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -24,6 +25,8 @@ class CQORExButton;
 }
 class CZALApp;
 class CMainList;
+class CAdminOffer;
+class ElevatedRestart;
 struct WindowSettings;
 
 // The main window: the toolbar, the two lists (Edit Mode: the working list; Browse Mode: the back
@@ -102,6 +105,13 @@ public:
     void OnOpenBookmark(int n);                              // 1324 + n
     void OnCheckForUpdates();                                // 32834
 
+    // Without administrator rights the bottom strip says so and offers a restart with them,
+    // which keeps the open folder, the view and the edit list.
+    void SetAdministratorRights(bool has);
+    CAdminOffer* AdminOffer() const { return m_adminOffer; }
+    StartArguments RestartArguments() const;
+    void RestartAsAdministrator();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -152,6 +162,8 @@ private:
     std::unique_ptr<QFile> m_mountInfo;
     QSocketNotifier* m_mountNotifier = nullptr;
     MessageSink m_messageSink;
+    CAdminOffer* m_adminOffer = nullptr;
+    ElevatedRestart* m_restart = nullptr;
 };
 
 } // namespace zal

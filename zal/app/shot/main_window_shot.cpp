@@ -70,5 +70,14 @@ int main(int argc, char** argv)
     dlg->resize(650, 420);
     QCoreApplication::processEvents();
     ok = Save(dlg, out + QStringLiteral("/edit_narrow.png")) && ok;
+
+    // As a user without administrator rights sees it.
+    dlg->resize(1150, 560);
+    dlg->SetAdministratorRights(false);
+    QCoreApplication::processEvents();
+    ok = Save(dlg, out + QStringLiteral("/not_admin.png")) && ok;
+    dlg->resize(760, 480);
+    QCoreApplication::processEvents();
+    ok = Save(dlg, out + QStringLiteral("/not_admin_narrow.png")) && ok;
     return ok ? 0 : 1;
 }
