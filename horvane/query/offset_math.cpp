@@ -14,6 +14,14 @@ OffsetSplit SplitOffset(double offset)
     OffsetSplit split;
     split.sign = offset > 0 ? '+' : offset < 0 ? '-' : ' ';
     const double magnitude = std::fabs(offset);
+    // A local clock set centuries off gives offsets past what the texts' "%u" can hold; they
+    // saturate instead of overflowing the conversion (undefined, garbage on x86).
+    constexpr double kMaxSeconds = 4294967295.0;
+    if (!(magnitude < kMaxSeconds)) {
+        split.seconds = 4294967295U;
+        split.milliseconds = std::isnan(magnitude) ? 0 : 999;
+        return split;
+    }
     split.seconds = static_cast<unsigned>(magnitude);
     split.milliseconds = static_cast<int>(std::fmod(magnitude, 1.0) * 1000.0 + 0.5);
     // 0.9996 s rounds to 1000 ms: carry it, or the text would read "1.1000".

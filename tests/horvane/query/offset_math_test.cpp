@@ -16,8 +16,16 @@ TEST(OffsetSplit, SignSecondsAndMilliseconds)
         int milliseconds;
     };
     const Case cases[] = {
-        {0.0, ' ', 0, 0},     {1.5, '+', 1, 500},    {-0.25, '-', 0, 250},
-        {-1.9996, '-', 2, 0}, {12.0004, '+', 12, 0}, {-2.9, '-', 2, 900},
+        {0.0, ' ', 0, 0},
+        {1.5, '+', 1, 500},
+        {-0.25, '-', 0, 250},
+        {-1.9996, '-', 2, 0},
+        {12.0004, '+', 12, 0},
+        {-2.9, '-', 2, 900},
+        // A local clock centuries off: the seconds saturate instead of overflowing.
+        {-305907000000.0, '-', 4294967295U, 999},
+        {4294967295.5, '+', 4294967295U, 999},
+        {4294967294.25, '+', 4294967294U, 250},
     };
     for (const Case& c : cases) {
         const OffsetSplit split = SplitOffset(c.offset);
