@@ -1,5 +1,6 @@
 #include "zal/app/zal_dlg.h"
 
+#include "zal/app/folder_watch.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
@@ -18,9 +19,9 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -92,6 +93,9 @@ CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
     SwitchView(m_app->Settings.viewMode == kBrowseMode ? kBrowseMode : kEditMode);
     m_clipboard->setEnabled(false);
     m_nonNtfs->hide();
+    ConnectCommands();
+    // Keys are looked at before the focused control gets them (the key table).
+    qApp->installEventFilter(this);
     resize(1150, 688);
     LayoutControls();
 
@@ -114,6 +118,16 @@ CZALDlg::~CZALDlg()
     m_browseList->CancelFill();
 }
 
+void CZALDlg::ConnectCommands()
+{
+    static constexpr int kToolbarCommands[6] = {1006, 1007, 1008, 1009, 1016, 1010};
+    for (int k = 0; k < 6; ++k) {
+        const int id = kToolbarCommands[k];
+        connect(m_toolbar[k], &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+    connect(m_menu, &QPushButton::clicked, this, [this] { OnCommand(1027); });
+}
+
 void CZALDlg::CreateControls()
 {
     for (int k = 0; k < 6; ++k) {
@@ -132,6 +146,7 @@ void CZALDlg::CreateControls()
     for (CMainList* list : {m_editList, m_browseList}) {
         list->SetStatusTarget(this);
         list->SetErrorHandler([this](int id) { ShowError(id); });
+        list->SetPopupHandler([this] { ShowListPopup(); });
         list->SetImages(
             {&m_app->SmallSystemImageList, &m_app->AccessStateIcons, &m_app->OwnerIcon});
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -139,10 +154,7 @@ void CZALDlg::CreateControls()
     }
     connect(m_browseList, &CMainList::folderActivated, this,
             [this](const QString& path, bool denied) {
-                if (denied &&
-                    QMessageBox::warning(this, QStringLiteral("Velmora"),
-                                         LoadResString(StringId::DeniedFolderQuestion),
-                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                if (denied && !AskYesNo(LoadResString(StringId::DeniedFolderQuestion)))
                     return;
                 OpenFolder(path);
             });
@@ -156,11 +168,6 @@ void CZALDlg::CreateControls()
     m_address->setInsertPolicy(QComboBox::NoInsert);
     m_address->setItemDelegate(new IndentDelegate(m_address));
     connect(m_address, &QComboBox::activated, this, &CZALDlg::GoToAddressEntry);
-    connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        const QString text = m_address->lineEdit()->text().trimmed();
-        if (!text.isEmpty() && QFileInfo(text).isDir())
-            OpenFolder(QDir::cleanPath(text));
-    });
 
     m_status = new QLabel(QStringLiteral("::"), this);
     m_menu = new ui::CQORExButton(QStringLiteral("M"), this);
@@ -181,8 +188,8 @@ void CZALDlg::CreateControls()
     m_nonNtfs = new ui::CQORExButton(QStringLiteral("Non-NTFS Volume"), this);
     m_nonNtfs->SetPngIcon(179, 16, true);
 
-    m_folderWatch = new QFileSystemWatcher(this);
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] {
+    m_folderWatch = new FolderWatch(this);
+    connect(m_folderWatch, &FolderWatch::changed, this, [this] {
         // One refresh for a burst of changes.
         if (m_folderChangePosted)
             return;
@@ -287,6 +294,14 @@ void CZALDlg::ShowError(int stringId)
     ShowMessage(QMessageBox::Critical, LoadResString(stringId));
 }
 
+bool CZALDlg::AskYesNo(const QString& text, const QString& caption)
+{
+    if (m_questionSink)
+        return m_questionSink(text);
+    return QMessageBox::warning(this, caption.isEmpty() ? QStringLiteral("Velmora") : caption, text,
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void CZALDlg::ShowMessage(QMessageBox::Icon icon, const QString& text)
 {
     if (m_messageSink) {
@@ -356,11 +371,7 @@ void CZALDlg::RebuildAddressBar()
 
 void CZALDlg::WatchFolder(const QString& path)
 {
-    const QStringList watched = m_folderWatch->directories();
-    if (!watched.isEmpty())
-        m_folderWatch->removePaths(watched);
-    if (!path.isEmpty())
-        m_folderWatch->addPath(path);
+    m_folderWatch->Watch(path);
 }
 
 void CZALDlg::ShowDrives()
@@ -368,6 +379,9 @@ void CZALDlg::ShowDrives()
     WatchFolder(QString());
     m_currentFolder.clear();
     m_folderMount.clear();
+    // Volumes mounted or unmounted while a folder was open are only seen by reading them now.
+    m_app->FillVolumeFileSystems();
+    UpdateRowContexts();
     QStringList roots;
     for (const Volume& v : m_app->VolumeFileSystems)
         roots.append(v.mountPoint);
@@ -410,6 +424,20 @@ void CZALDlg::GoUp()
 void CZALDlg::SyncAddressBar(const QString& path)
 {
     m_entries->Sync(path, volumes::mountPointOf(path));
+    RebuildAddressBar();
+}
+
+void CZALDlg::GoToTypedFolder()
+{
+    QString text = m_address->lineEdit()->text().trimmed();
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    // A relative path would be taken from the program's working folder, which the user never sees.
+    if (!text.isEmpty() && QDir::isAbsolutePath(text) && QFileInfo(text).isDir()) {
+        OpenFolder(QDir::cleanPath(text));
+        return;
+    }
+    // Not a folder: the bar shows the open folder (or the computer) again.
     RebuildAddressBar();
 }
 
@@ -468,6 +496,9 @@ bool CZALDlg::event(QEvent* event)
     case ui::kMsgStartChildApply:
         // The recursive apply is started by the commands that prepare it.
         return true;
+    case ui::kCommandEventType:
+        OnCommand(static_cast<ui::CommandEvent*>(event)->id());
+        return true;
     default:
         return QDialog::event(event);
     }
@@ -475,6 +506,15 @@ bool CZALDlg::event(QEvent* event)
 
 bool CZALDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
+        // A key the focused control leaves goes on to its parents; it is looked at once, when
+        // it reaches its first receiver, a control of this window.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (widget == first && widget->window() == this)
+            return FilterKey(watched, static_cast<QKeyEvent*>(event));
+        return false;
+    }
     if (watched == m_clipboard && event->type() == QEvent::MouseButtonDblClick) {
         m_clipboardClick->stop();
         ClearClipboardIndicator();
