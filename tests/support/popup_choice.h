@@ -27,11 +27,14 @@ inline void ChoosePopupItemLater(int id, std::function<void(QMenu*)> inspect = {
         }
         QAction* action = zal::ui::CPNGMenu::FindCommand(popup, id);
         QVERIFY(action);
-        // An item of a submenu is chosen in its own popup.
+        // An item of a submenu is chosen in its own popup, opened with the Right key.
         auto* owner = qobject_cast<QMenu*>(action->parent());
         if (owner && owner != popup) {
-            action->trigger();
-            popup->close();
+            popup->setActiveAction(owner->menuAction());
+            QTest::keyClick(popup, Qt::Key_Right);
+            QTRY_VERIFY(owner->isVisible());
+            owner->setActiveAction(action);
+            QTest::keyClick(owner, Qt::Key_Return);
             return;
         }
         popup->setActiveAction(action);

@@ -24,7 +24,7 @@ bool CZALDlg::FilterKey(QObject* receiver, QKeyEvent* e)
     case Qt::Key_Enter:
         if (ctrl)
             PostCommand(1010); // Advanced
-        else if (receiver == m_address->lineEdit())
+        else if (receiver == m_address || receiver == m_address->lineEdit())
             GoToTypedFolder();
         return true; // never closes the window
     case Qt::Key_Escape:

@@ -75,17 +75,11 @@ CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
         m_app->FillExtensionIconCache();
 
     CreateControls();
-    // The designed widths follow the captions in the window's font, narrowed together when
-    // needed so that all six still fit a window just over 750 pixels wide.
-    std::array<int, 6> widths;
-    int total = 0;
+    // The buttons are as wide as their captions in the window's font; LayoutControls narrows
+    // them only when the window is too narrow for that.
     for (int k = 0; k < 6; ++k)
-        total += widths[k] = std::max(m_toolbar[k]->sizeHint().width(), 44);
-    constexpr int kRoom = 750 - 2 - 2 * 25 - 4;
-    if (total > kRoom)
-        for (int& w : widths)
-            w = std::max(44, w * kRoom / total);
-    m_arrangements = ToolbarArrangements(DesignedToolbarRects(widths));
+        m_naturalWidths[k] = std::max(m_toolbar[k]->sizeHint().width(), 44);
+    m_arrangements = ToolbarArrangements(DesignedToolbarRects(m_naturalWidths));
     UpdateRowContexts();
     m_currentList = m_app->Settings.viewMode == kBrowseMode ? m_browseList : m_editList;
     FillAddressBar();
@@ -511,7 +505,9 @@ bool CZALDlg::eventFilter(QObject* watched, QEvent* event)
         // it reaches its first receiver, a control of this window.
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (widget == first && widget->window() == this)
+        // The address bar's edit field passes its focus on to the combo box.
+        if (widget && (widget == first || widget->focusProxy() == first) &&
+            widget->window() == this)
             return FilterKey(watched, static_cast<QKeyEvent*>(event));
         return false;
     }
@@ -539,7 +535,7 @@ void CZALDlg::keyPressEvent(QKeyEvent* event)
 void CZALDlg::LayoutControls()
 {
     const int h = m_toolbar[0]->height() > 0 ? m_arrangements.Arrangement(0)[0].height() : 44;
-    const MainLayout l = MainLayout::Compute(size(), h);
+    const MainLayout l = MainLayout::Compute(size(), h, m_nonNtfs->sizeHint().width());
     m_editList->setGeometry(l.editList);
     m_back->setGeometry(l.back);
     m_address->setGeometry(l.addressBar.x(), l.addressBar.y(), l.addressBar.width(),
@@ -549,7 +545,10 @@ void CZALDlg::LayoutControls()
     m_clipboard->setGeometry(l.clipboardButton);
     m_nonNtfs->setGeometry(l.nonNtfsButton);
     m_status->setGeometry(l.status);
-    ApplyToolbarArrangement(ToolbarArrangements::ChooseArrangement(frameGeometry().width()));
+    const int arrangement = ToolbarArrangements::ChooseArrangement(frameGeometry().width());
+    m_arrangements = ToolbarArrangements(
+        DesignedToolbarRects(FitToolbarWidths(m_naturalWidths, arrangement, ToolbarRoom(width()))));
+    ApplyToolbarArrangement(arrangement);
     update(0, height() - 36, width(), 36);
 }
 

@@ -169,6 +169,7 @@ private:
 
     std::array<ui::CQORExButton*, 6> m_toolbar{};
     std::array<QFrame*, 2> m_separators{};
+    std::array<int, 6> m_naturalWidths{};
     ToolbarArrangements m_arrangements;
     int m_arrangement = -1;
     CMainList* m_editList = nullptr;
