@@ -55,7 +55,7 @@ CSelectAccountDlg::CSelectAccountDlg(const QList<Account>& accounts, SecuritySer
     setFont(DialogFont());
     Build(accounts);
     const DialogUnits du(font());
-    resize(du.Size(330, 230));
+    resize(du.Size(400, 230));
 }
 
 void CSelectAccountDlg::Build(const QList<Account>& accounts)

@@ -540,6 +540,32 @@ private Q_SLOTS:
         QVERIFY(status->geometry().left() > indicator->geometry().right());
     }
 
+    // The focus row looks like any other row while nothing is selected.
+    void focusRowWithoutSelectionIsNotHighlighted()
+    {
+        REQUIRE_NTFS();
+        const QString folder = testsupport::freshFolder(QStringLiteral("focusrow"));
+        for (const char* name : {"a", "b", "c"})
+            Touch(folder + QLatin1Char('/') + QLatin1String(name));
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->OpenFolder(folder);
+        CMainList* list = m_dlg->BrowseList();
+        WaitIdle(list);
+        m_dlg->show();
+        QApplication::setActiveWindow(m_dlg);
+        list->setFocus();
+        list->selectionModel()->setCurrentIndex(list->Model()->index(0, 0),
+                                                QItemSelectionModel::NoUpdate);
+        list->clearSelection();
+        QCOMPARE(list->SelectedCount(), 0);
+        const QImage image = list->viewport()->grab().toImage();
+        const int rowHeight = CZALListCtrl::kRowHeight;
+        // Sample the background between texts, away from the row edges.
+        const int x = list->columnWidth(0) + list->columnWidth(1) - 8;
+        for (int y : {rowHeight / 2 - 6, rowHeight / 2 + 6})
+            QCOMPARE(image.pixelColor(x, y), image.pixelColor(x, 2 * rowHeight + y));
+    }
+
     void minimumSize()
     {
         m_dlg->resize(100, 100);
