@@ -17,6 +17,8 @@
 #include "zal/security/ownership.h"
 #include "zal/security/quick_set.h"
 #include "zal/security/security_clipboard.h"
+#include "zal/ui/about_dlg.h"
+#include "zal/ui/file_and_folder_dialog.h"
 #include "zal/ui/png_menu.h"
 #include "zal/ui/qor_ex_button.h"
 #include "zal/ui/select_account_dlg.h"
@@ -26,8 +28,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -144,6 +148,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         testsupport::sharedNtfsVolume();
+        QApplication::setQuitOnLastWindowClosed(false);
         m_app = std::make_unique<CZALApp>(m_programDir.path());
         QVERIFY(m_app->InitInstance());
         m_dlg = m_app->mainWindow();
@@ -589,6 +594,80 @@ private Q_SLOTS:
         QCOMPARE(list->Model()->rowCount(), 1);
         QCOMPARE(list->Model()->Row(0).item.path, folder + "/b");
         list->ClearRows();
+    }
+
+    // "Add Files or Folders" (button, menu item and Ctrl+O): the chosen items join the working
+    // list, the folder is remembered; items of an ordinary folder are refused.
+    void addItems_data()
+    {
+        QTest::addColumn<QString>("source"); // "button", "key"
+        QTest::addColumn<bool>("ntfs");
+        QTest::newRow("button") << "button" << true;
+        QTest::newRow("Ctrl+O") << "key" << true;
+        QTest::newRow("ordinary folder") << "button" << false;
+    }
+    void addItems()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, ntfs);
+        if (ntfs)
+            REQUIRE_NTFS();
+        QString folder;
+        if (ntfs) {
+            folder = testsupport::freshFolder(QStringLiteral("add") + source);
+        } else {
+            folder = m_plainDir.filePath("add");
+            QDir().mkpath(folder);
+        }
+        for (const char* name : {"x.txt", "y.txt"})
+            Touch(folder + "/" + QLatin1String(name));
+        QDir(folder).mkdir("z");
+        m_dlg->SwitchView(CZALDlg::kEditMode);
+        CMainList* list = m_dlg->EditList();
+        list->ClearRows();
+        OnModal<ui::CFileAndFolderDialog>([folder](ui::CFileAndFolderDialog* dialog) {
+            dialog->OpenFolder(folder);
+            QFileSystemModel* model = dialog->Model();
+            QTRY_COMPARE(model->rowCount(dialog->FolderView()->rootIndex()), 3);
+            dialog->FolderView()->selectAll();
+            QTest::mouseClick(dialog->AddButton(), Qt::LeftButton);
+        });
+        if (source == "key") {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(m_dlg->ToolbarButton(0), Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_app->Settings.openPath, folder);
+        WaitIdle(list);
+        if (ntfs) {
+            QCOMPARE(list->Model()->rowCount(), 3);
+            QVERIFY(m_messages.isEmpty());
+        } else {
+            QCOMPARE(list->Model()->rowCount(), 0);
+            QCOMPARE(m_messages,
+                     QStringList{"This operation only applies to objects in NTFS file systems."});
+        }
+        list->ClearRows();
+    }
+
+    void aboutFromTheMainMenu()
+    {
+        bool shown = false;
+        OnModal<ui::CAboutDlg>([&](ui::CAboutDlg* about) {
+            shown = true;
+            about->accept();
+        });
+        testsupport::ChoosePopupItemLater(kCmdAbout);
+        m_dlg->OnCommand(1027);
+        QTRY_VERIFY(shown);
+    }
+
+    void exitClosesTheWindow()
+    {
+        testsupport::ChoosePopupItemLater(kCmdExit);
+        m_dlg->OnCommand(1027);
+        QTRY_VERIFY(!m_dlg->isVisible());
     }
 
     void sendToEditView()
