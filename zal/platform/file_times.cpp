@@ -16,8 +16,7 @@ constexpr qint64 kTicksPerMs = 10000;
 
 QDateTime fromNtfsTime(qint64 ticks)
 {
-    return QDateTime::fromMSecsSinceEpoch((ticks - kNtfsTicksAtUnixEpoch) / kTicksPerMs,
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch((ticks - kNtfsTicksAtUnixEpoch) / kTicksPerMs, Qt::UTC);
 }
 
 std::optional<QDateTime> creationTime(const QString& path)
