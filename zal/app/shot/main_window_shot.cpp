@@ -1,7 +1,7 @@
 // Renders the main window for review: Browse Mode listing FOLDER, then Edit Mode holding the
 // same items, written as browse.png and edit.png into OUTDIR; then the screen with the quick-set
 // options dialog (options.png), its trustee menu (trustee_menu.png), the account picker
-// (picker.png) and the list's right-click menu (list_menu.png).
+// (picker.png), the list's right-click menu (list_menu.png) and an ordinary folder (non_ntfs.png).
 //
 //   zal_main_window_shot OUTDIR FOLDER
 
@@ -156,5 +156,10 @@ int main(int argc, char** argv)
         popup->close();
         zal::ui::CPNGMenu::SetCurrent(nullptr);
     }
+    // An ordinary folder: the "Non-NTFS Volume" indicator beside the status text.
+    QTemporaryDir plain;
+    dlg->OpenFolder(plain.path());
+    WaitIdle(dlg->BrowseList());
+    ok = Save(dlg, out + QStringLiteral("/non_ntfs.png")) && ok;
     return ok ? 0 : 1;
 }
