@@ -2,7 +2,9 @@
 
 #include "zal/app/address_entries.h"
 #include "zal/app/main_layout.h"
+#include "zal/app/menu_rules.h"
 #include "zal/app/start_arguments.h"
+#include "zal/security/quick_set.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -11,19 +13,21 @@
 #include <memory>
 
 class QComboBox;
-class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QSocketNotifier;
 class QFile;
+class QMenu;
 class QTimer;
 
 namespace zal {
 
 namespace ui {
+class CPNGMenu;
 class CQORExButton;
-}
+} // namespace ui
 class CZALApp;
+class FolderWatch;
 class CMainList;
 class CAdminOffer;
 class ElevatedRestart;
@@ -73,6 +77,10 @@ public:
     // Where message boxes go; tests catch them instead of showing them.
     using MessageSink = std::function<void(QMessageBox::Icon, const QString&)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    // Yes/No questions with the warning icon go the same way; true for Yes.
+    using QuestionSink = std::function<bool(const QString&)>;
+    void SetQuestionSink(QuestionSink sink) { m_questionSink = std::move(sink); }
+    bool AskYesNo(const QString& text, const QString& caption = QString());
 
     // The security-clipboard indicator: the copied object's path, or cleared.
     void SetClipboardIndicator(const QString& sourcePath);
@@ -111,6 +119,29 @@ public:
     CAdminOffer* AdminOffer() const { return m_adminOffer; }
     StartArguments RestartArguments() const;
     void RestartAsAdministrator();
+    // The command table: every button, menu item and key ends here (commands.cpp).
+    void OnCommand(int id);
+    void OnAddItems();                            // 1006, 32820, Ctrl+O
+    void OnQuickSet(QuickSetKind kind);           // 1007, 1008, 1009
+    void OnChangeOwnerButton();                   // 1016
+    void ChangeOwner(const QString& trusteeName); // after the trustee menu
+    void OnCopySecurity();                        // 32788, Ctrl+C
+    void OnPasteSecurity();                       // 32789, Ctrl+V
+    void OnClearDacl(bool nullDacl);              // 32827, 32829
+    void OnProperties();                          // 32792
+    void OnRemoveFromList();                      // 32830, Delete
+    void OnSendToEditView();                      // 32840
+    void OnSelectAll();                           // Ctrl+A
+    void OnSwitchViewKey();                       // Ctrl+Tab
+    void OnAbout();                               // 32815
+    void OnMainMenu();                            // button 1027
+    void ShowListPopup();                         // right click in a list
+    void GoToTypedFolder();                       // Enter in the address bar
+    // The state the menu enabling rules read, and the rules applied to a prepared popup.
+    MenuState CurrentMenuState() const;
+    void InitPopup(ui::CPNGMenu& menu, QMenu* popup) const;
+    // Where the properties request goes (tests point it at their own bus).
+    void SetPropertiesBusAddress(const QString& address) { m_propertiesBus = address; }
 
 protected:
     bool event(QEvent* event) override;
@@ -122,6 +153,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The key table (main_keys.cpp): true when the key must not reach its receiver.
+    bool FilterKey(QObject* receiver, QKeyEvent* event);
 
 private:
     void CreateControls();
@@ -134,6 +167,8 @@ private:
     void UpdateNonNtfsIndicator();
     void StorePlacement();
     void ShowMessage(QMessageBox::Icon icon, const QString& text);
+    void ConnectCommands();
+    void PostCommand(int id);
 
     CZALApp* m_app;
     bool m_placed = false;
@@ -143,6 +178,7 @@ private:
 
     std::array<ui::CQORExButton*, 6> m_toolbar{};
     std::array<QFrame*, 2> m_separators{};
+    std::array<int, 6> m_naturalWidths{};
     ToolbarArrangements m_arrangements;
     int m_arrangement = -1;
     CMainList* m_editList = nullptr;
@@ -157,13 +193,15 @@ private:
     ui::CQORExButton* m_nonNtfs = nullptr;
     std::unique_ptr<AddressEntries> m_entries;
 
-    QFileSystemWatcher* m_folderWatch = nullptr;
+    FolderWatch* m_folderWatch = nullptr;
     bool m_folderChangePosted = false;
     std::unique_ptr<QFile> m_mountInfo;
     QSocketNotifier* m_mountNotifier = nullptr;
     MessageSink m_messageSink;
     CAdminOffer* m_adminOffer = nullptr;
     ElevatedRestart* m_restart = nullptr;
+    QuestionSink m_questionSink;
+    QString m_propertiesBus;
 };
 
 } // namespace zal

@@ -79,7 +79,9 @@ CZALListCtrl::CZALListCtrl(QWidget* parent) : QTreeView(parent)
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
-    setAllColumnsShowFocus(true);
+    // The row focus frame the view draws for whole rows is a pale fill in most styles, which
+    // makes the focus row look selected; rows show only selection and hot backgrounds.
+    setAllColumnsShowFocus(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setMouseTracking(true);
