@@ -101,15 +101,17 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
     if (!trustee)
         return false;
 
+    // One read of the whole descriptor, one write of it with the new DACL.
     SecurityServices& services = securityServices();
-    QByteArray old;
-    if (const WinError error = services.getFileDacl(path, &old); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "DACL of" << path << "unreadable:" << winErrorName(error);
+    SecurityDescriptor sd;
+    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "descriptor of" << path << "unreadable:" << winErrorName(error);
         return false;
     }
 
     QByteArray written;
-    switch (BuildTrusteeAceDescriptor(old, *trustee, mask, aceType, aceFlags, &written)) {
+    switch (BuildTrusteeAceDescriptor(sd.daclPart().bytes(), *trustee, mask, aceType, aceFlags,
+                                      &written)) {
     case TrusteeAceBuild::Built:
         break;
     case TrusteeAceBuild::OldDescriptorUnreadable:
@@ -120,7 +122,8 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
         return false;
     }
 
-    const WinError error = services.setFileDacl(path, written);
+    sd.copyDaclFrom(*SecurityDescriptor::fromBytes(written));
+    const WinError error = services.writeSecurity(path, sd);
     qCDebug(lcSecurity).nospace() << "entry for " << trusteeName << " (type " << aceType
                                   << ", flags 0x" << Qt::hex << aceFlags << ", mask 0x" << mask
                                   << ") added to " << path << ": " << winErrorName(error);

@@ -81,6 +81,10 @@ const Operation kOperations[] = {
     {"ClearDacl null", [](const QString& p) { return ClearDacl(p, true); }},
     {"ClearDacl empty", [](const QString& p) { return ClearDacl(p, false); }},
     {"TakeOwnership", [](const QString& p) { return TakeOwnership(p, QStringLiteral("Guests")); }},
+    {"AddTrusteeAce",
+     [](const QString& p) {
+         return AddTrusteeAce(p, QStringLiteral("Guests"), GENERIC_READ, ACCESS_DENIED_ACE_TYPE, 0);
+     }},
 };
 
 // A folder "object" under a parent with inheritable entries, both with their descriptors.

@@ -6,10 +6,12 @@
 #include "zal/platform/write_faults.h"
 #include "zal/platform/xattr_security.h"
 #include "zal/security/dacl_writer.h"
+#include "zal/security/effective_access.h"
 #include "zal/security/engine_notices.h"
 #include "zal/security/ownership.h"
 #include "zal/security/quick_set.h"
 #include "zal/security/security_clipboard.h"
+#include "zal/security/user_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +146,55 @@ INSTANTIATE_TEST_SUITE_P(
                                  kNameless}),
     [](const testing::TestParamInfo<QuickSetCase>& info) { return std::string(info.param.name); });
 
+// Every kind with every scope on a folder: the entry is stored as Windows stores it (mapped where
+// it applies to the folder, an inherit-only copy with the generic rights where it propagates) and
+// the folder then reads as the kind says in the list (nothing applies to it with an
+// inherit-only scope).
+TEST(QuickSet, EveryScopeStoredAsWindowsDoesAndReadBack)
+{
+    REQUIRE_NTFS_VOLUME();
+    const QString user = QueryCurrentUserName();
+    const QString groups = QStringLiteral("<Everyone>");
+    const struct
+    {
+        QuickSetKind kind;
+        quint8 type;
+        quint32 mask;
+        AccessState reads;
+    } kinds[] = {
+        {QuickSetKind::Allow, ACCESS_ALLOWED_ACE_TYPE, GENERIC_ALL, AccessState::Allowed},
+        {QuickSetKind::ReadOnly, ACCESS_ALLOWED_ACE_TYPE, 0x800000A8, AccessState::ReadOnly},
+        {QuickSetKind::Deny, ACCESS_DENIED_ACE_TYPE, GENERIC_ALL, AccessState::Denied},
+    };
+    const Sid everyone = Sid::everyone();
+    for (const auto& k : kinds) {
+        for (const quint8 scope : {0x00, 0x03, 0x02, 0x01, 0x0B, 0x0A, 0x09}) {
+            const QString path =
+                MakeObject(QStringLiteral("scope-%1-%2").arg(int(k.kind)).arg(scope), true,
+                           StoredBytes(TenEntries(), Sid::users()));
+            ASSERT_FALSE(path.isEmpty());
+            ASSERT_TRUE(QuickSet(path, QStringLiteral("Everyone"), k.kind, scope));
+
+            const bool inheritOnly = scope & INHERIT_ONLY_ACE;
+            QList<Ace> expected;
+            if (inheritOnly) {
+                expected.append(Ace(k.type, scope, k.mask, everyone));
+            } else {
+                expected.append(Ace(k.type, 0, mapGenericFileRights(k.mask), everyone));
+                if (scope != 0)
+                    expected.append(Ace(k.type, scope | INHERIT_ONLY_ACE, k.mask, everyone));
+            }
+            const SecurityDescriptor sd = Stored(path);
+            EXPECT_EQ(sd.dacl().entries(), expected) << int(k.kind) << " scope " << int(scope);
+            EXPECT_EQ(sd.owner(), Sid::users());
+            const OwnerAndAccess row = GetOwnerAndAccessState(path, user, groups);
+            EXPECT_EQ(row.accessState, inheritOnly ? AccessState::Denied : k.reads)
+                << int(k.kind) << " scope " << int(scope);
+            EXPECT_EQ(row.ownerName, QStringLiteral("Users"));
+        }
+    }
+}
+
 TEST(QuickSet, TrusteeThatDoesNotResolveChangesNothing)
 {
     REQUIRE_NTFS_VOLUME();
@@ -189,27 +240,26 @@ TEST(AddTrusteeAce, ControlWordFailuresAreShownAndWriteNothing)
     ASSERT_FALSE(path.isEmpty());
     const QByteArray before = ReadDescriptorAttribute(path);
 
-    SecurityDescriptor huge;
-    huge.setDacl(Acl(QList<Ace>(2730, Ace::allow(Sid::administrators(), 0x1F01FF))));
-    const struct
-    {
-        QByteArray read;
-        const char16_t* notice;
-    } cases[] = {
-        {QByteArray::fromHex("0100048014000000"), kGetControlFailedNotice},
-        {huge.bytes(), kSetControlFailedNotice},
+    // A list that would grow past the largest ACL can't be formed: the set-control notice.
+    HookedServices services;
+    services.onReadSecurity = [&](const QString&, SecurityDescriptor* sd) {
+        sd->setOwner(Sid::users());
+        sd->setGroup(Sid::administrators());
+        sd->setDacl(Acl(QList<Ace>(2730, Ace::allow(Sid::administrators(), 0x1F01FF))));
+        return ERROR_SUCCESS;
     };
-    for (const auto& c : cases) {
-        HookedServices services;
-        services.onGetFileDacl = [&](const QString&, QByteArray* bytes) {
-            *bytes = c.read;
-            return ERROR_SUCCESS;
-        };
+    {
         RecordedNotices notices;
         EXPECT_FALSE(AddTrusteeAce(path, QStringLiteral("Users"), 0x1, 0, 0));
-        EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(c.notice)});
+        EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSetControlFailedNotice)});
         EXPECT_EQ(ReadDescriptorAttribute(path), before);
     }
+    // Bytes whose control word can't be read (outside input) are told apart from that.
+    QByteArray built;
+    EXPECT_EQ(BuildTrusteeAceDescriptor(QByteArray::fromHex("0100048014000000"), Sid::users(), 0x1,
+                                        0, 0, &built),
+              TrusteeAceBuild::OldDescriptorUnreadable);
+
     // No message for a trustee that does not resolve.
     RecordedNotices notices;
     EXPECT_FALSE(AddTrusteeAce(path, QStringLiteral("no-such-account-zal"), 0x1, 0, 0));
