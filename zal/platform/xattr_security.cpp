@@ -51,14 +51,13 @@ void setKind(Target* t, const MountEntry& entry)
         entry.fsType == QLatin1String("ntfs3") ? NtfsSecurityAttribute : NtfsAclAttribute;
 }
 
-// How much locate() must know. A read on NTFS needs only the device (it never changes, so the
-// kernel's cached attributes will do: no round trip to a FUSE volume); a POSIX-derived descriptor
-// and a write need current attributes; walks up to the volume's root need the mount that holds
+// How much locate() must know. A read or write on NTFS needs only the device (it never changes,
+// so the kernel's cached attributes will do: no round trip to a FUSE volume); a POSIX-derived
+// descriptor needs current attributes; walks up to the volume's root need the mount that holds
 // the path.
 enum class Need
 {
-    Read,
-    Write,
+    Read, // also enough to write: the device says where the descriptor goes
     Mount,
 };
 
@@ -207,10 +206,15 @@ WinError writeStored(const Target& t, SecurityDescriptor sd, DaclWrite daclWrite
         return ERROR_NOT_SUPPORTED;
     // ntfs-3g refuses a descriptor without owner or group; an object that had none gets the ones
     // its POSIX owner stands for.
-    if (!sd.owner())
-        sd.setOwner(accounts::sidForUid(t.st.st_uid));
-    if (!sd.group())
-        sd.setGroup(accounts::sidForGid(t.st.st_gid));
+    if (!sd.owner() || !sd.group()) {
+        struct stat st;
+        if (::stat(t.path.constData(), &st) != 0)
+            return errorForPath(errno, t.path);
+        if (!sd.owner())
+            sd.setOwner(accounts::sidForUid(st.st_uid));
+        if (!sd.group())
+            sd.setGroup(accounts::sidForGid(st.st_gid));
+    }
     if (daclWrite == DaclWrite::Stored && sd.daclState() == DaclState::Present &&
         needsStoredForm(sd.dacl())) {
         const quint16 control = sd.control();
@@ -238,7 +242,7 @@ template <typename Change>
 WinError rewriteStored(const QString& path, DaclWrite daclWrite, Change change)
 {
     Target t;
-    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -329,7 +333,7 @@ WinError readDescriptorAttribute(const QString& path, QByteArray* bytes)
 WinError writeDescriptorAttribute(const QString& path, QByteArrayView bytes)
 {
     Target t;
-    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -349,7 +353,7 @@ WinError XattrSecurityServices::readDescriptor(const QString& path, SecurityDesc
 WinError XattrSecurityServices::writeDescriptor(const QString& path, const SecurityDescriptor& sd)
 {
     Target t;
-    if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
+    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
         return err;
     return writeStored(t, sd, DaclWrite::Stored);
 }

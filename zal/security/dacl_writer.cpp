@@ -6,7 +6,6 @@
 #include "zal/security/engine_notices.h"
 #include "zal/security/ownership.h"
 
-#include <QFileInfo>
 #include <optional>
 
 namespace zal {
@@ -132,8 +131,7 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
 
 bool ClearDacl(const QString& path, bool nullDacl)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return false;
+    // A missing object fails the read: nothing is written.
     SecurityServices& services = securityServices();
     SecurityDescriptor sd;
     if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {

@@ -7,8 +7,6 @@
 #include "zal/security/dacl_writer.h"
 #include "zal/security/ownership.h"
 
-#include <QFileInfo>
-
 namespace zal {
 
 std::optional<QuickSetEntry> QuickSetEntryFor(QuickSetKind kind)
@@ -29,7 +27,7 @@ bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind
               std::uint8_t applyTo)
 {
     const std::optional<QuickSetEntry> entry = QuickSetEntryFor(kind);
-    if (!entry || !QFileInfo::exists(path))
+    if (!entry)
         return false;
 
     const std::optional<Sid> trustee = LookupTrusteeSid(trusteeName);

@@ -53,7 +53,7 @@ bool PasteSecurity(const QString& path)
 
 bool PasteSecurity(const QString& path, const SecurityClipboard& clipboard)
 {
-    if (!clipboard.canPaste() || !QFileInfo::exists(path))
+    if (!clipboard.canPaste())
         return false;
 
     // Checked before anything changes, so a bad clipboard can't leave the null DACL behind.
