@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zal {
 
@@ -48,6 +49,12 @@ public:
     // carry owner and group). Either all of it is stored or nothing changed. ERROR_NOT_SUPPORTED
     // off NTFS.
     virtual WinError writeSecurity(const QString& path, const SecurityDescriptor& descriptor) = 0;
+    // Reads the descriptor, lets change edit it and writes the result (as writeSecurity does):
+    // one read and one write, found on the volume once. Nothing is written when the read fails or
+    // change returns an error (which is then the result). This default reads and writes through
+    // the two calls above.
+    using SecurityChange = std::function<WinError(SecurityDescriptor&)>;
+    virtual WinError changeSecurity(const QString& path, const SecurityChange& change);
 
     // --- named security ------------------------------------------------------------------------
 

@@ -236,20 +236,47 @@ WinError writeStored(const Target& t, SecurityDescriptor sd, DaclWrite daclWrite
     return ERROR_SUCCESS;
 }
 
-// Changes one part of an object's descriptor: ntfs-3g takes only whole descriptors, so the stored
-// one is read, changed and written back.
+// Reads an object's descriptor and tells where it lives. The first step asks for ntfs-3g's
+// attribute straight away: an answer both says the volume is ntfs-3g and gives the bytes, with no
+// stat of the path before it (on a FUSE volume every path walk costs round trips). Anything else
+// (ntfs3, other file systems, errors) goes the careful way through locate().
+WinError readLocated(const QString& path, Target* t, SecurityDescriptor* sd)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return ERROR_INVALID_NAME;
+    t->path = QFile::encodeName(path);
+    {
+        thread_local std::vector<char> buffer(OneShotSize);
+        const ssize_t got =
+            ::getxattr(t->path.constData(), NtfsAclAttribute, buffer.data(), buffer.size());
+        if (got > 0) {
+            if (const auto parsed =
+                    SecurityDescriptor::fromBytes(QByteArrayView(buffer.data(), got))) {
+                t->ntfs = true;
+                t->attribute = NtfsAclAttribute;
+                *sd = *parsed;
+                return ERROR_SUCCESS;
+            }
+        }
+    }
+    if (const WinError err = locate(path, t); err != ERROR_SUCCESS)
+        return err;
+    return readStored(*t, sd);
+}
+
+// Changes an object's descriptor: ntfs-3g takes only whole descriptors, so the stored one is read,
+// changed and written back. change returns ERROR_SUCCESS to have the result written.
 template <typename Change>
 WinError rewriteStored(const QString& path, DaclWrite daclWrite, Change change)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
+    SecurityDescriptor sd;
+    if (const WinError err = readLocated(path, &t, &sd); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
-    SecurityDescriptor sd;
-    if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
+    if (const WinError err = change(sd); err != ERROR_SUCCESS)
         return err;
-    change(sd);
     return writeStored(t, sd, daclWrite);
 }
 
@@ -345,9 +372,7 @@ WinError writeDescriptorAttribute(const QString& path, QByteArrayView bytes)
 WinError XattrSecurityServices::readDescriptor(const QString& path, SecurityDescriptor* sd)
 {
     Target t;
-    if (const WinError err = locate(path, &t); err != ERROR_SUCCESS)
-        return err;
-    return readStored(t, sd);
+    return readLocated(path, &t, sd);
 }
 
 WinError XattrSecurityServices::writeDescriptor(const QString& path, const SecurityDescriptor& sd)
@@ -369,6 +394,11 @@ WinError XattrSecurityServices::writeSecurity(const QString& path,
     return writeDescriptor(path, descriptor);
 }
 
+WinError XattrSecurityServices::changeSecurity(const QString& path, const SecurityChange& change)
+{
+    return rewriteStored(path, DaclWrite::Stored, change);
+}
+
 WinError XattrSecurityServices::getFileDacl(const QString& path, QByteArray* descriptor)
 {
     SecurityDescriptor sd;
@@ -383,8 +413,10 @@ WinError XattrSecurityServices::setFileDacl(const QString& path, QByteArrayView 
     const auto given = SecurityDescriptor::fromBytes(descriptor);
     if (!given)
         return ERROR_INVALID_SECURITY_DESCR;
-    return rewriteStored(path, DaclWrite::Stored,
-                         [&](SecurityDescriptor& sd) { sd.copyDaclFrom(*given); });
+    return rewriteStored(path, DaclWrite::Stored, [&](SecurityDescriptor& sd) {
+        sd.copyDaclFrom(*given);
+        return ERROR_SUCCESS;
+    });
 }
 
 WinError XattrSecurityServices::getOwner(const QString& path, Sid* owner)
@@ -402,8 +434,10 @@ WinError XattrSecurityServices::setOwner(const QString& path, const Sid& owner)
 {
     if (!owner.isValid())
         return ERROR_INVALID_SID;
-    return rewriteStored(path, DaclWrite::Kept,
-                         [&](SecurityDescriptor& sd) { sd.setOwner(owner); });
+    return rewriteStored(path, DaclWrite::Kept, [&](SecurityDescriptor& sd) {
+        sd.setOwner(owner);
+        return ERROR_SUCCESS;
+    });
 }
 
 WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDescriptor* out)

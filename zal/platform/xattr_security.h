@@ -16,6 +16,7 @@ public:
     WinError setFileDacl(const QString& path, QByteArrayView descriptor) override;
     WinError readSecurity(const QString& path, SecurityDescriptor* descriptor) override;
     WinError writeSecurity(const QString& path, const SecurityDescriptor& descriptor) override;
+    WinError changeSecurity(const QString& path, const SecurityChange& change) override;
     WinError getOwner(const QString& path, Sid* owner) override;
     WinError setOwner(const QString& path, const Sid& owner) override;
     WinError getDaclAndGroup(const QString& path, SecurityDescriptor* descriptor) override;

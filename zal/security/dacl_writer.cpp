@@ -101,28 +101,22 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
         return false;
 
     // One read of the whole descriptor, one write of it with the new DACL.
-    SecurityServices& services = securityServices();
-    SecurityDescriptor sd;
-    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "descriptor of" << path << "unreadable:" << winErrorName(error);
-        return false;
-    }
-
-    QByteArray written;
-    switch (BuildTrusteeAceDescriptor(sd.daclPart().bytes(), *trustee, mask, aceType, aceFlags,
-                                      &written)) {
-    case TrusteeAceBuild::Built:
-        break;
-    case TrusteeAceBuild::OldDescriptorUnreadable:
-        ShowEngineNotice(QString::fromUtf16(kGetControlFailedNotice));
-        return false;
-    case TrusteeAceBuild::NewDescriptorInvalid:
-        ShowEngineNotice(QString::fromUtf16(kSetControlFailedNotice));
-        return false;
-    }
-
-    sd.copyDaclFrom(*SecurityDescriptor::fromBytes(written));
-    const WinError error = services.writeSecurity(path, sd);
+    const WinError error = securityServices().changeSecurity(path, [&](SecurityDescriptor& sd) {
+        QByteArray written;
+        switch (BuildTrusteeAceDescriptor(sd.daclPart().bytes(), *trustee, mask, aceType, aceFlags,
+                                          &written)) {
+        case TrusteeAceBuild::Built:
+            break;
+        case TrusteeAceBuild::OldDescriptorUnreadable:
+            ShowEngineNotice(QString::fromUtf16(kGetControlFailedNotice));
+            return ERROR_INVALID_SECURITY_DESCR;
+        case TrusteeAceBuild::NewDescriptorInvalid:
+            ShowEngineNotice(QString::fromUtf16(kSetControlFailedNotice));
+            return ERROR_INVALID_ACL;
+        }
+        sd.copyDaclFrom(*SecurityDescriptor::fromBytes(written));
+        return ERROR_SUCCESS;
+    });
     qCDebug(lcSecurity).nospace() << "entry for " << trusteeName << " (type " << aceType
                                   << ", flags 0x" << Qt::hex << aceFlags << ", mask 0x" << mask
                                   << ") added to " << path << ": " << winErrorName(error);
@@ -131,17 +125,6 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
 
 bool ClearDacl(const QString& path, bool nullDacl)
 {
-    // A missing object fails the read: nothing is written.
-    SecurityServices& services = securityServices();
-    SecurityDescriptor sd;
-    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "descriptor of" << path << "unreadable:" << winErrorName(error);
-        return false;
-    }
-
-    // Administrators takes ownership and the DACL is replaced, in one write.
-    if (const std::optional<Sid> administrators = OwnerSidForName(QStringLiteral("Administrators")))
-        sd.setOwner(*administrators);
     SecurityDescriptor cleared;
     if (nullDacl) {
         cleared.setNullDacl();
@@ -150,10 +133,17 @@ bool ClearDacl(const QString& path, bool nullDacl)
         empty.setAllocatedSize(kEmptyDaclSize);
         cleared.setDacl(empty);
     }
-    sd.copyDaclFrom(cleared);
-
-    OwnerChangePrivileges privileges;
-    const WinError error = services.writeSecurity(path, sd);
+    // Administrators takes ownership and the DACL is replaced, in one write; a missing object
+    // fails the read and nothing is written.
+    std::optional<OwnerChangePrivileges> privileges;
+    const WinError error = securityServices().changeSecurity(path, [&](SecurityDescriptor& sd) {
+        if (const std::optional<Sid> administrators =
+                OwnerSidForName(QStringLiteral("Administrators")))
+            sd.setOwner(*administrators);
+        sd.copyDaclFrom(cleared);
+        privileges.emplace();
+        return ERROR_SUCCESS;
+    });
     qCDebug(lcSecurity) << (nullDacl ? "null" : "empty") << "DACL written to" << path << ":"
                         << winErrorName(error);
     return error == ERROR_SUCCESS;

@@ -35,13 +35,6 @@ bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind
         qCDebug(lcSecurity) << "quick set on" << path << "skipped: no trustee" << trusteeName;
         return false;
     }
-    SecurityServices& services = securityServices();
-    SecurityDescriptor sd;
-    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "quick set on" << path << "skipped:" << winErrorName(error);
-        return false;
-    }
-
     // Windows' steps (Administrators takes ownership, a null DACL, the entry added to it, the
     // owner given back) computed in memory: the owner of before (Administrators when there was
     // none) and a protected DACL with the one entry, written at once.
@@ -53,12 +46,16 @@ bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind
         qCDebug(lcSecurity) << "quick set on" << path << "skipped: descriptor can't be built";
         return false;
     }
-    sd.copyDaclFrom(*SecurityDescriptor::fromBytes(planned));
-    if (!sd.owner())
-        sd.setOwner(OwnerSidForName(QStringLiteral("Administrators")));
+    const SecurityDescriptor plannedDacl = *SecurityDescriptor::fromBytes(planned);
 
-    OwnerChangePrivileges privileges;
-    const WinError error = services.writeSecurity(path, sd);
+    std::optional<OwnerChangePrivileges> privileges;
+    const WinError error = securityServices().changeSecurity(path, [&](SecurityDescriptor& sd) {
+        sd.copyDaclFrom(plannedDacl);
+        if (!sd.owner())
+            sd.setOwner(OwnerSidForName(QStringLiteral("Administrators")));
+        privileges.emplace();
+        return ERROR_SUCCESS;
+    });
     qCDebug(lcSecurity) << "quick set on" << path << ":" << winErrorName(error);
     return error == ERROR_SUCCESS;
 }

@@ -72,17 +72,14 @@ bool PasteSecurity(const QString& path, const SecurityClipboard& clipboard)
         return false;
     }
 
-    SecurityServices& services = securityServices();
-    SecurityDescriptor sd;
-    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "paste onto" << path << "skipped:" << winErrorName(error);
-        return false;
-    }
     // The source's DACL with its control bits and the source's owner, in one write.
-    sd.copyDaclFrom(*parsed);
-    sd.setOwner(*owner);
-    OwnerChangePrivileges privileges;
-    const WinError error = services.writeSecurity(path, sd);
+    std::optional<OwnerChangePrivileges> privileges;
+    const WinError error = securityServices().changeSecurity(path, [&](SecurityDescriptor& sd) {
+        sd.copyDaclFrom(*parsed);
+        sd.setOwner(*owner);
+        privileges.emplace();
+        return ERROR_SUCCESS;
+    });
     if (error != ERROR_SUCCESS) {
         qCDebug(lcSecurity) << "paste onto" << path << "failed:" << winErrorName(error);
         return false;
