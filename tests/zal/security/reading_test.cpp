@@ -305,8 +305,13 @@ TEST(OwnerName, NamedUnnamedAndUnreadable)
             file, DescriptorBytes({Ace::allow(c.owner, 0x1F01FF)}, DaclKind::Present, c.owner));
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(GetOwnerName(file), c.expected) << c.owner.toString().toStdString();
+        // A row's one read names the owner alike.
+        EXPECT_EQ(GetOwnerAndAccessState(file).ownerName, c.expected);
     }
     EXPECT_EQ(GetOwnerName(folder + QStringLiteral("/missing")), QString());
+    const OwnerAndAccess missing = GetOwnerAndAccessState(folder + QStringLiteral("/missing"));
+    EXPECT_EQ(missing.ownerName, QString());
+    EXPECT_EQ(missing.accessState, AccessState::Allowed);
 
     // The unnamed SID in an entry reads as its string form.
     AceRecordList records;
