@@ -10,6 +10,16 @@ namespace {
 std::atomic<SecurityServices*> g_services{nullptr};
 }
 
+WinError SecurityServices::changeSecurity(const QString& path, const SecurityChange& change)
+{
+    SecurityDescriptor sd;
+    if (const WinError err = readSecurity(path, &sd); err != ERROR_SUCCESS)
+        return err;
+    if (const WinError err = change(sd); err != ERROR_SUCCESS)
+        return err;
+    return writeSecurity(path, sd);
+}
+
 SecurityServices& realSecurityServices()
 {
     static XattrSecurityServices services;

@@ -18,6 +18,7 @@ public:
 
     std::function<zal::WinError(const QString&, QByteArray*)> onGetFileDacl;
     std::function<zal::WinError(const QString&, QByteArrayView)> onSetFileDacl;
+    std::function<zal::WinError(const QString&, zal::SecurityDescriptor*)> onReadSecurity;
     std::function<zal::WinError(const QString&, const zal::Sid&)> onSetOwner;
     std::function<zal::WinError(zal::Privilege, bool)> onEnablePrivilege;
 
@@ -33,7 +34,7 @@ public:
     }
     zal::WinError readSecurity(const QString& path, zal::SecurityDescriptor* sd) override
     {
-        return real().readSecurity(path, sd);
+        return onReadSecurity ? onReadSecurity(path, sd) : real().readSecurity(path, sd);
     }
     zal::WinError writeSecurity(const QString& path, const zal::SecurityDescriptor& sd) override
     {
