@@ -55,6 +55,13 @@ public:
         return m_entries;
     }
 
+    quint64 generation()
+    {
+        std::lock_guard lock(m_mutex);
+        refresh();
+        return m_generation;
+    }
+
     std::optional<MountEntry> entryOfDevice(dev_t device)
     {
         std::lock_guard lock(m_mutex);
@@ -101,6 +108,7 @@ private:
             text.append(buffer, n);
         }
         m_entries = parseMountInfo(text);
+        ++m_generation;
         m_ntfsProbe.clear();
         indexDevices();
     }
@@ -124,6 +132,7 @@ private:
     QList<MountEntry> m_entries;
     QHash<int, bool> m_ntfsProbe;
     QHash<dev_t, qsizetype> m_byDevice;
+    quint64 m_generation = 0;
 };
 
 bool cachedNtfsProbe(const MountEntry& e)
@@ -252,6 +261,11 @@ QList<Volume> fromEntries(const QList<MountEntry>& entries, bool (*ntfsProbe)(co
 QList<Volume> list()
 {
     return fromEntries(MountTable::instance().entries(), answersNtfsAcl);
+}
+
+quint64 mountTableGeneration()
+{
+    return MountTable::instance().generation();
 }
 
 QString mountPointOf(const QString& path)

@@ -46,6 +46,9 @@ QList<Volume> list();
 QList<Volume> fromEntries(const QList<MountEntry>& entries,
                           bool (*ntfsProbe)(const QString& mountPoint) = nullptr);
 
+// A number that changes whenever the mount table changed (a mount or unmount); cheap to ask.
+quint64 mountTableGeneration();
+
 // The mount point of the volume that holds path (an absolute path; it need not exist: the
 // nearest existing ancestor decides). Empty when path is not absolute.
 QString mountPointOf(const QString& path);

@@ -19,14 +19,14 @@ QString GetOwnerName(const QString& path)
                             << "has no name:" << winErrorName(error);
         return {};
     }
-    return account.name;
+    return account.shownName();
 }
 
 QString SidToAccountName(const Sid& sid)
 {
     Account account;
     if (securityServices().lookupAccountSid(sid, &account) == ERROR_SUCCESS)
-        return account.name;
+        return account.shownName();
     return sid.toString();
 }
 
