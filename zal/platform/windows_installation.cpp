@@ -115,7 +115,7 @@ void readProfiles(const RegistryHive& software, const QString& path, WindowsInst
         }
         named.insert(*sid);
         out->accounts.append(
-            Account{*sid, name, QString(), SidNameUse::User, out->windowsFolder, true});
+            Account{*sid, name, out->machineName, SidNameUse::User, out->windowsFolder, true});
     }
 }
 

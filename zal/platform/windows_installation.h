@@ -19,6 +19,8 @@ struct WindowsInstallation
 {
     QString windowsFolder; // the folder as found on the volume ("/mnt/c/Windows")
     QString machineName;   // empty when the SYSTEM hive does not give it
+    // Domain: the machine's name (also for profile-only accounts, whose own domain the hives do
+    // not give), empty when unknown.
     QList<Account> accounts;
 };
 

@@ -76,7 +76,7 @@ TEST_F(WindowsAccounts, NamesTheAccountsOfAnInstallationUntilItsVolumeGoes)
         {sidOf(spec, 1002), "Bruno", "ALMA-PC", SidNameUse::User, false},
         {sidOf(spec, 513), "None", "ALMA-PC", SidNameUse::Group, false},
         {sidOf(spec, 1003), "Builders", "ALMA-PC", SidNameUse::Alias, false},
-        {*Sid::fromString(u"S-1-5-21-11-22-33-1105"), "dora", "", SidNameUse::User, true},
+        {*Sid::fromString(u"S-1-5-21-11-22-33-1105"), "dora", "ALMA-PC", SidNameUse::User, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -87,7 +87,7 @@ TEST_F(WindowsAccounts, NamesTheAccountsOfAnInstallationUntilItsVolumeGoes)
         EXPECT_EQ(a.use, c.use);
         EXPECT_EQ(a.installation, windows);
         EXPECT_EQ(a.profileOnly, c.profileOnly);
-        EXPECT_EQ(a.shownName(), c.domain.isEmpty() ? c.name : c.domain + "\\" + c.name);
+        EXPECT_EQ(a.shownName(), c.domain + "\\" + c.name);
 
         for (const QString& typed : {c.name.toUpper(), a.shownName().toLower()}) {
             Account byName;

@@ -87,7 +87,7 @@ TEST_F(WindowsAccountNames, OwnersAndEntriesShowTheirNames)
     QStringList names;
     for (const AceRecord& r : records)
         names.append(r.name);
-    EXPECT_EQ(names, (QStringList{"NAMES-PC\\Hugo", "NAMES-PC\\Editors", "ivo",
+    EXPECT_EQ(names, (QStringList{"NAMES-PC\\Hugo", "NAMES-PC\\Editors", "NAMES-PC\\ivo",
                                   "S-1-5-21-2901234567-1234567-3456789012-1999"}));
 
     const QString orphan = file(QStringLiteral("orphan.txt"), unknown, {});
