@@ -4,6 +4,7 @@
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
 #include "zal/app/zal_app.h"
+#include "zal/platform/drives.h"
 #include "zal/platform/volumes.h"
 #include "zal/res/string_table.h"
 #include "zal/security/security_clipboard.h"
@@ -320,11 +321,13 @@ void CZALDlg::UpdateNonNtfsIndicator()
 
 void CZALDlg::FillAddressBar()
 {
-    QStringList mounts;
-    for (const Volume& v : m_app->VolumeFileSystems)
+    QStringList mounts, names;
+    for (const Volume& v : drives::list()) {
         mounts.append(v.mountPoint);
+        names.append(drives::displayName(v.mountPoint));
+    }
     m_entries = std::make_unique<AddressEntries>(
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), mounts);
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), mounts, names);
     RebuildAddressBar();
 }
 
@@ -369,7 +372,7 @@ void CZALDlg::ShowDrives()
     m_currentFolder.clear();
     m_folderMount.clear();
     QStringList roots;
-    for (const Volume& v : m_app->VolumeFileSystems)
+    for (const Volume& v : drives::list())
         roots.append(v.mountPoint);
     m_browseList->ShowRoots(roots);
     m_back->setEnabled(false);

@@ -253,7 +253,8 @@ QList<Volume> fromEntries(const QList<MountEntry>& entries, bool (*ntfsProbe)(co
         const MountEntry& e = entries[i];
         if (lastOnPoint.value(e.mountPoint) != i || isPseudoFileSystem(e.fsType))
             continue;
-        volumes.append(Volume{e.mountPoint, fileSystemName(e, ntfsProbe), e.fsType, e.source});
+        volumes.append(Volume{e.mountPoint, fileSystemName(e, ntfsProbe), e.fsType, e.source,
+                              e.device, e.root});
     }
     return volumes;
 }

@@ -28,6 +28,8 @@ struct Volume
     QString fileSystem; // "NTFS" for ntfs3 and ntfs-3g, else the kernel's type name
     QString fsType;     // the kernel's type name as mountinfo gives it
     QString source;
+    dev_t device = 0; // st_dev of the files on it
+    QString root;     // the folder of the file system mounted here ("/" for the whole of it)
 };
 
 namespace volumes {

@@ -1,5 +1,7 @@
-// Renders the main window for review: Browse Mode listing FOLDER, then Edit Mode holding the
-// same items, written as browse.png and edit.png into OUTDIR.
+// Renders the main window for review: the drives view as a user first sees it (drives.png),
+// Browse Mode listing FOLDER (browse.png) and its Users folder (browse_users.png, owners named by
+// the volume's Windows installation), the account picker scrolled to that installation's
+// accounts (picker.png), then Edit Mode holding the same items (edit.png), into OUTDIR.
 //
 //   zal_main_window_shot OUTDIR FOLDER
 
@@ -7,12 +9,15 @@
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
 #include "zal/app/zal_dlg.h"
+#include "zal/ui/select_account_dlg.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -51,9 +56,27 @@ int main(int argc, char** argv)
     zal::CZALDlg* dlg = app.mainWindow();
     dlg->resize(1150, 560);
     dlg->SwitchView(zal::CZALDlg::kBrowseMode);
+    dlg->ShowDrives();
+    WaitIdle(dlg->BrowseList());
+    bool ok = Save(dlg, out + QStringLiteral("/drives.png"));
+    const QString users = folder + QStringLiteral("/Users");
+    if (QFileInfo(users).isDir()) {
+        dlg->OpenFolder(users);
+        WaitIdle(dlg->BrowseList());
+        ok = Save(dlg, out + QStringLiteral("/browse_users.png")) && ok;
+    }
+    {
+        zal::ui::CSelectAccountDlg picker(dlg);
+        picker.resize(620, 420);
+        picker.show();
+        picker.AccountList()->scrollToBottom();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ok = Save(&picker, out + QStringLiteral("/picker.png")) && ok;
+    }
     dlg->OpenFolder(folder);
     WaitIdle(dlg->BrowseList());
-    bool ok = Save(dlg, out + QStringLiteral("/browse.png"));
+    ok = Save(dlg, out + QStringLiteral("/browse.png")) && ok;
 
     QStringList paths;
     const zal::MainListModel* m = dlg->BrowseList()->Model();
