@@ -132,6 +132,13 @@ private:
                     changed = true;
                 }
             }
+            // A Windows folder may be copied onto a volume that had none when it was mounted.
+            for (const QString& mp : std::as_const(m_plainNtfsMounts)) {
+                if (!windows_installation::windowsFolderOf(mp).isEmpty()) {
+                    changed = rescanVolumes() || changed;
+                    break;
+                }
+            }
         }
         if (changed)
             reindex();
@@ -142,12 +149,15 @@ private:
     bool rescanVolumes()
     {
         QList<Source> sources;
+        m_plainNtfsMounts.clear();
         for (const Volume& v : volumes::list()) {
             if (v.fileSystem != QLatin1String("NTFS"))
                 continue;
             const QString folder = windows_installation::windowsFolderOf(v.mountPoint);
-            if (folder.isEmpty())
+            if (folder.isEmpty()) {
+                m_plainNtfsMounts.append(v.mountPoint);
                 continue;
+            }
             Source s{v.mountPoint, stampsOf(folder), {}};
             const auto old =
                 std::find_if(m_sources.cbegin(), m_sources.cend(), [&](const Source& o) {
@@ -192,6 +202,7 @@ private:
     QElapsedTimer m_sinceCheck;
     int m_recheckMs = 2000;
     QList<Source> m_sources;
+    QStringList m_plainNtfsMounts; // NTFS volumes without a Windows folder at the last look
     QList<Account> m_accounts;
     QHash<Sid, qsizetype> m_bySid;
     QHash<QString, QList<qsizetype>> m_byName;

@@ -10,8 +10,9 @@ namespace zal::windows_accounts {
 // The accounts of the Windows installations on the mounted NTFS volumes (a Windows folder at a
 // volume's root; see windows_installation.h). Every call first follows the mount table, so volumes
 // mounted or unmounted meanwhile add or drop their accounts; a hive is read once and again only
-// when its file changed (its size, time or inode; looked at every recheck interval). Answers come
-// from memory and are safe from any thread.
+// when its file changed (its size, time or inode), and a Windows folder copied onto a volume
+// counts from then on (both looked at every recheck interval). Answers come from memory and are
+// safe from any thread.
 //
 // Names match without regard to case. A bare name found in two installations (for different
 // SIDs) names neither; "MACHINE\name" picks the installation by its machine name.

@@ -142,14 +142,18 @@ TEST_F(WindowsAccounts, ANameOfTwoInstallationsResolvesOnlyQualified)
 TEST_F(WindowsAccounts, AChangedHiveIsReadAgain)
 {
     WindowsFolderSpec spec = installation(QStringLiteral("GROWING-PC"));
-    auto volume = volumeWith(spec);
-    ASSERT_TRUE(volume);
+    QString error;
+    auto volume = testsupport::NtfsVolume::create(8, &error);
+    ASSERT_TRUE(volume) << error.toStdString();
     Account a;
+    // The volume is seen without a Windows folder first; one copied there later counts.
+    EXPECT_EQ(accounts::lookupSid(sidOf(spec, 1001), &a), ERROR_NONE_MAPPED);
+    ASSERT_TRUE(tools::writeWindowsFolder(volume->mountPoint(), spec, &error))
+        << error.toStdString();
     ASSERT_EQ(accounts::lookupSid(sidOf(spec, 1001), &a), ERROR_SUCCESS);
     EXPECT_EQ(accounts::lookupSid(sidOf(spec, 1010), &a), ERROR_NONE_MAPPED);
 
     spec.users.append({QStringLiteral("Celia"), 1010});
-    QString error;
     const QString sam = windows_installation::hivePath(volume->mountPoint() + "/Windows", "SAM");
     ASSERT_TRUE(QFile::remove(sam));
     ASSERT_TRUE(tools::writeSamHive(sam, spec, &error)) << error.toStdString();
