@@ -22,9 +22,11 @@ constexpr char DriveInterface[] = "org.freedesktop.UDisks2.Drive";
 constexpr int TimeoutMs = 500;
 constexpr int KeepMs = 2000;
 
-std::optional<DeviceHintMap> ask()
+} // namespace
+
+std::optional<DeviceHintMap> udisksHintsFrom(const QDBusConnection& connection)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
+    QDBusConnection bus = connection;
     if (!bus.isConnected())
         return std::nullopt;
     qDBusRegisterMetaType<Interfaces>();
@@ -65,8 +67,6 @@ std::optional<DeviceHintMap> ask()
     return hints;
 }
 
-} // namespace
-
 std::optional<DeviceHintMap> udisksHints()
 {
     static std::mutex mutex;
@@ -74,7 +74,7 @@ std::optional<DeviceHintMap> udisksHints()
     static std::optional<DeviceHintMap> last;
     std::lock_guard lock(mutex);
     if (!age.isValid() || age.elapsed() > KeepMs) {
-        last = ask();
+        last = udisksHintsFrom(QDBusConnection::systemBus());
         age.start();
     }
     return last;
