@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    ntfs-3g fuse3 libcap2-bin
+    ntfs-3g fuse3 libcap2-bin libhivex-dev libblkid-dev
     fonts-liberation2 fonts-arphic-uming fonts-dejavu-core
     xvfb xauth
     dbus-daemon desktop-file-utils libxml2-utils dpkg-dev

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Renders ZAL's main window under a virtual display for review:
 #   scripts/screenshot-zal.sh [output folder]      (default: build/screenshots/zal)
-# Makes the populated demo NTFS volume, shows it in Browse Mode (browse.png), the same items in
-# Edit Mode (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), the quick-set options
-# dialog (options.png), its trustee menu (trustee_menu.png), the account picker (picker.png), the
-# right-click menu (list_menu.png), an ordinary folder (non_ntfs.png) and the window as a user
-# without administrator rights sees it (not_admin*.png), then unmounts the volume.
+# Makes the populated demo NTFS volume, shows the drives view as a user first sees it
+# (drives.png), the volume in Browse Mode (browse.png) and its Users folder (browse_users.png),
+# the account picker at the volume's Windows accounts (picker.png), the same items in Edit Mode
+# (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), the quick-set options dialog
+# (options.png), its trustee menu (trustee_menu.png), the right-click menu (list_menu.png), an
+# ordinary folder (non_ntfs.png) and the window as a user without administrator rights sees it
+# (not_admin*.png), then unmounts the volume.
 # Needs root (ntfs-3g mount), like the NTFS tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

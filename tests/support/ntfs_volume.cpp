@@ -61,7 +61,7 @@ QString ntfsUnavailableReason()
     return {};
 }
 
-std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error)
+std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error, const QString& label)
 {
     const QString why = ntfsUnavailableReason();
     if (!why.isEmpty()) {
@@ -92,9 +92,10 @@ std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error)
             return nullptr;
         }
     }
-    if (!runTool(findTool("mkntfs"),
-                 {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q"), v->m_image},
-                 error))
+    QStringList format = {QStringLiteral("-F"), QStringLiteral("-f"), QStringLiteral("-q")};
+    if (!label.isEmpty())
+        format << QStringLiteral("-L") << label;
+    if (!runTool(findTool("mkntfs"), format << v->m_image, error))
         return nullptr;
     if (!runTool(findTool("ntfs-3g"),
                  {QStringLiteral("-o"), QStringLiteral("permissions"), v->m_image, v->m_mount},

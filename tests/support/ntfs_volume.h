@@ -11,7 +11,10 @@ namespace testsupport {
 class NtfsVolume
 {
 public:
-    static std::unique_ptr<NtfsVolume> create(int sizeMiB, QString* error);
+    // label: the volume's label (mkntfs -L), none when empty.
+    static std::unique_ptr<NtfsVolume> create(int sizeMiB, QString* error,
+                                              const QString& label = QString());
+    QString image() const { return m_image; }
     ~NtfsVolume();
 
     NtfsVolume(const NtfsVolume&) = delete;

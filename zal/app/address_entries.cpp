@@ -2,12 +2,16 @@
 
 namespace zal {
 
-AddressEntries::AddressEntries(const QString& desktopPath, const QStringList& mountPoints)
+AddressEntries::AddressEntries(const QString& desktopPath, const QStringList& mountPoints,
+                               const QStringList& displayNames)
 {
     m_entries.append({AddressEntry::Desktop, QStringLiteral("Desktop"), desktopPath, 0});
     m_entries.append({AddressEntry::Computer, QStringLiteral("Computer"), QString(), 1});
-    for (const QString& mp : mountPoints)
-        m_entries.append({AddressEntry::Drive, mp, mp, 2});
+    for (qsizetype i = 0; i < mountPoints.size(); ++i) {
+        const QString& mp = mountPoints[i];
+        const QString text = i < displayNames.size() ? displayNames[i] : mp;
+        m_entries.append({AddressEntry::Drive, text, mp, 2});
+    }
 }
 
 void AddressEntries::Sync(const QString& path, const QString& mountPoint)
@@ -22,16 +26,29 @@ void AddressEntries::Sync(const QString& path, const QString& mountPoint)
             break;
         }
     }
+    // A volume the drives view leaves out (a folder typed or dropped there) hangs below the
+    // drive whose mount point is the longest prefix of its own.
+    int drive = -1;
     for (int i = 2; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).kind != AddressEntry::Drive || m_entries.at(i).path != mountPoint)
+        const AddressEntry& e = m_entries.at(i);
+        if (e.kind != AddressEntry::Drive)
             continue;
-        if (path == mountPoint) {
-            m_selected = i;
-        } else {
-            m_entries.insert(i + 1, {AddressEntry::Folder, path, path, 3});
-            m_selected = i + 1;
+        if (e.path == mountPoint) {
+            drive = i;
+            break;
         }
+        const bool holds =
+            e.path == QLatin1String("/") || mountPoint.startsWith(e.path + QLatin1Char('/'));
+        if (holds && (drive < 0 || e.path.size() > m_entries.at(drive).path.size()))
+            drive = i;
+    }
+    if (drive < 0)
         return;
+    if (path == m_entries.at(drive).path) {
+        m_selected = drive;
+    } else {
+        m_entries.insert(drive + 1, {AddressEntry::Folder, path, path, 3});
+        m_selected = drive + 1;
     }
 }
 

@@ -21,12 +21,15 @@ struct AddressEntry
     int indent = 0;
 };
 
-// The address bar's entries: desktop, computer, the volumes of the start-up and at most one open
-// folder right after its volume.
+// The address bar's entries: desktop, computer, the drives of the start-up and at most one open
+// folder right after its drive.
 class AddressEntries
 {
 public:
-    AddressEntries(const QString& desktopPath, const QStringList& mountPoints);
+    // displayNames (when given) holds the text of each drive's entry ("Label (mount point)"),
+    // else the mount point is its text.
+    AddressEntries(const QString& desktopPath, const QStringList& mountPoints,
+                   const QStringList& displayNames = {});
 
     const QList<AddressEntry>& Entries() const { return m_entries; }
     int Selected() const { return m_selected; }
@@ -34,7 +37,8 @@ public:
 
     // Shows path, held by the volume mounted at mountPoint: the old folder entry goes, the
     // volume's entry is selected for a root, else a folder entry is inserted after it and
-    // selected. A path whose volume has no entry leaves the selection as it is.
+    // selected. A path on a volume that is no drive of the list goes after the drive holding
+    // that volume's mount point.
     void Sync(const QString& path, const QString& mountPoint);
 
 private:

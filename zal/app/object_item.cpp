@@ -1,6 +1,7 @@
 #include "zal/app/object_item.h"
 
 #include "zal/app/system_icon_table.h"
+#include "zal/platform/drives.h"
 #include "zal/platform/file_times.h"
 #include "zal/platform/paths.h"
 #include "zal/platform/volumes.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QStorageInfo>
 #include <algorithm>
 
 namespace zal {
@@ -29,7 +29,7 @@ QString TypeName(const QString& path, int kind)
 {
     static const QMimeDatabase db; // thread-safe for look-ups
     if (kind == kKindRoot)
-        return QStringLiteral("Volume");
+        return drives::typeText(drives::typeOf(path));
     if (kind == kKindFolder)
         return db.mimeTypeForName(QStringLiteral("inode/directory")).comment();
     const QMimeType type = db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
@@ -40,10 +40,7 @@ QString TypeName(const QString& path, int kind)
 
 QString RootDisplayName(const QString& mountPoint)
 {
-    const QString label = QStorageInfo(mountPoint).name();
-    if (label.isEmpty())
-        return mountPoint;
-    return label + QStringLiteral(" (") + mountPoint + QLatin1Char(')');
+    return drives::displayName(mountPoint);
 }
 
 QString CreationDateText(const QString& path)

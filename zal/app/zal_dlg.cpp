@@ -6,6 +6,7 @@
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
 #include "zal/app/zal_app.h"
+#include "zal/platform/drives.h"
 #include "zal/platform/paths.h"
 #include "zal/platform/volumes.h"
 #include "zal/res/string_table.h"
@@ -332,11 +333,13 @@ void CZALDlg::UpdateNonNtfsIndicator()
 
 void CZALDlg::FillAddressBar()
 {
-    QStringList mounts;
-    for (const Volume& v : m_app->VolumeFileSystems)
+    QStringList mounts, names;
+    for (const Volume& v : drives::list()) {
         mounts.append(v.mountPoint);
+        names.append(drives::displayName(v.mountPoint));
+    }
     m_entries = std::make_unique<AddressEntries>(
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), mounts);
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), mounts, names);
     RebuildAddressBar();
 }
 
@@ -380,7 +383,7 @@ void CZALDlg::ShowDrives()
     m_app->FillVolumeFileSystems();
     UpdateRowContexts();
     QStringList roots;
-    for (const Volume& v : m_app->VolumeFileSystems)
+    for (const Volume& v : drives::list())
         roots.append(v.mountPoint);
     m_browseList->ShowRoots(roots);
     m_back->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "zal/platform/accounts.h"
 
+#include "zal/platform/windows_accounts.h"
+
 #include <QHash>
 #include <QSysInfo>
 #include <grp.h>
@@ -15,9 +17,25 @@ QString Account::qualifiedName() const
     return domain.isEmpty() ? name : domain + QLatin1Char('\\') + name;
 }
 
+QString Account::shownName() const
+{
+    return installation.isEmpty() ? name : qualifiedName();
+}
+
 namespace accounts {
 
 namespace {
+
+// An account of this system (not of a Windows installation on a volume).
+Account systemAccount(const Sid& sid, const QString& name, const QString& domain, SidNameUse use)
+{
+    Account a;
+    a.sid = sid;
+    a.name = name;
+    a.domain = domain;
+    a.use = use;
+    return a;
+}
 
 struct WellKnown
 {
@@ -34,7 +52,8 @@ const QList<WellKnown>& table()
         const auto alias = SidNameUse::Alias;
         auto e = [](const Sid& sid, const char* name, const QString& domain, SidNameUse use,
                     bool needsDomain = false) {
-            return WellKnown{Account{sid, QString::fromLatin1(name), domain, use}, needsDomain};
+            return WellKnown{systemAccount(sid, QString::fromLatin1(name), domain, use),
+                             needsDomain};
         };
         return QList<WellKnown>{
             e(Sid::everyone(), "Everyone", {}, wkg),
@@ -251,13 +270,14 @@ Account userAccount(uid_t uid, const QString& name)
 {
     if (uid == 0)
         return *findWellKnown(Sid::administrators());
-    return Account{Sid::unixUser(uid), name, QString::fromLatin1(UnixUserDomain), SidNameUse::User};
+    return systemAccount(Sid::unixUser(uid), name, QString::fromLatin1(UnixUserDomain),
+                         SidNameUse::User);
 }
 
 Account groupAccount(gid_t gid, const QString& name)
 {
-    return Account{Sid::unixGroup(gid), name, QString::fromLatin1(UnixGroupDomain),
-                   SidNameUse::Group};
+    return systemAccount(Sid::unixGroup(gid), name, QString::fromLatin1(UnixGroupDomain),
+                         SidNameUse::Group);
 }
 
 bool isHostName(const QString& domain)
@@ -330,7 +350,7 @@ WinError lookupName(const QString& qualified, Account* account)
             return ERROR_SUCCESS;
         }
     }
-    return ERROR_NONE_MAPPED;
+    return windows_accounts::lookupName(domain, name, account);
 }
 
 WinError lookupSid(const Sid& sid, Account* account)
@@ -351,7 +371,8 @@ WinError lookupSid(const Sid& sid, Account* account)
     }
     if (uid) {
         if (const auto name = userName(*uid)) {
-            *account = Account{sid, *name, QString::fromLatin1(UnixUserDomain), SidNameUse::User};
+            *account =
+                systemAccount(sid, *name, QString::fromLatin1(UnixUserDomain), SidNameUse::User);
             return ERROR_SUCCESS;
         }
     }
@@ -362,7 +383,7 @@ WinError lookupSid(const Sid& sid, Account* account)
             return ERROR_SUCCESS;
         }
     }
-    return ERROR_NONE_MAPPED;
+    return windows_accounts::lookupSid(sid, account);
 }
 
 QList<Account> all()
@@ -374,6 +395,7 @@ QList<Account> all()
     }
     for (const auto& [gid, name] : allGroups())
         list.append(groupAccount(gid, name));
+    list.append(windows_accounts::all());
     return list;
 }
 

@@ -29,9 +29,18 @@ struct Account
     QString name;   // "Administrators", "Everyone", "alice"
     QString domain; // "BUILTIN", "NT AUTHORITY", "" (Everyone, CREATOR OWNER), "Unix User" ...
     SidNameUse use = SidNameUse::Unknown;
+    // The Windows installation the account belongs to: its Windows folder on a mounted volume
+    // ("/media/disk/Windows"); empty for the accounts of this system.
+    QString installation;
+    // Known only from a user profile of that installation (a domain or online account, named
+    // after its profile folder), not from its account database.
+    bool profileOnly = false;
 
     // "DOMAIN\name", or the bare name when the domain is empty.
     QString qualifiedName() const;
+    // The name owners and entries show: the qualified name for an account of a Windows
+    // installation (its domain is the machine's name when known), else the name alone.
+    QString shownName() const;
 };
 
 // Domains under which Linux accounts appear (the file-server convention for S-1-22-*).
@@ -54,6 +63,8 @@ inline constexpr char UnixGroupDomain[] = "Unix Group";
 // without regard to case; the host name is accepted as the domain of Linux accounts). A bare name
 // is tried as a well-known account first, then as a Linux user, then as a Linux group, so "Users"
 // is BUILTIN\Users even where a Linux group "users" exists (reach that one as "Unix Group\users").
+// After these come the accounts of the Windows installations on mounted NTFS volumes
+// (windows_accounts.h).
 namespace accounts {
 
 // ERROR_SUCCESS, or ERROR_NONE_MAPPED for a name no account has, ERROR_INVALID_PARAMETER for an
@@ -65,7 +76,7 @@ WinError lookupName(const QString& name, Account* account);
 WinError lookupSid(const Sid& sid, Account* account);
 
 // Every account: the well-known ones in a fixed order, then the Linux users by uid, then the Linux
-// groups by gid.
+// groups by gid, then the accounts of Windows installations.
 QList<Account> all();
 
 // The well-known table alone, in its fixed order.

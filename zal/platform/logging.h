@@ -9,4 +9,8 @@ namespace zal {
 // everything.
 Q_DECLARE_LOGGING_CATEGORY(lcSecurity)
 
+// "zal.accounts": the accounts of Windows installations found on mounted volumes, and why a
+// hive added none.
+Q_DECLARE_LOGGING_CATEGORY(lcAccounts)
+
 } // namespace zal

@@ -57,6 +57,13 @@ public:
         return m_entries;
     }
 
+    quint64 generation()
+    {
+        std::lock_guard lock(m_mutex);
+        refresh();
+        return m_generation;
+    }
+
     std::optional<MountEntry> entryOfDevice(dev_t device)
     {
         std::lock_guard lock(m_mutex);
@@ -103,6 +110,7 @@ private:
             text.append(buffer, n);
         }
         m_entries = parseMountInfo(text);
+        ++m_generation;
         m_ntfsProbe.clear();
         indexDevices();
     }
@@ -126,6 +134,7 @@ private:
     QList<MountEntry> m_entries;
     QHash<int, bool> m_ntfsProbe;
     QHash<dev_t, qsizetype> m_byDevice;
+    quint64 m_generation = 0;
 };
 
 bool cachedNtfsProbe(const MountEntry& e)
@@ -243,7 +252,8 @@ QList<Volume> fromEntries(const QList<MountEntry>& entries, bool (*ntfsProbe)(co
         const MountEntry& e = entries[i];
         if (lastOnPoint.value(e.mountPoint) != i || isPseudoFileSystem(e.fsType))
             continue;
-        volumes.append(Volume{e.mountPoint, fileSystemName(e, ntfsProbe), e.fsType, e.source});
+        volumes.append(Volume{e.mountPoint, fileSystemName(e, ntfsProbe), e.fsType, e.source,
+                              e.device, e.root});
     }
     return volumes;
 }
@@ -251,6 +261,11 @@ QList<Volume> fromEntries(const QList<MountEntry>& entries, bool (*ntfsProbe)(co
 QList<Volume> list()
 {
     return fromEntries(MountTable::instance().entries(), answersNtfsAcl);
+}
+
+quint64 mountTableGeneration()
+{
+    return MountTable::instance().generation();
 }
 
 QString mountPointOf(const QString& path)

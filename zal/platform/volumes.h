@@ -28,6 +28,8 @@ struct Volume
     QString fileSystem; // "NTFS" for ntfs3 and ntfs-3g, else the kernel's type name
     QString fsType;     // the kernel's type name as mountinfo gives it
     QString source;
+    dev_t device = 0; // st_dev of the files on it
+    QString root;     // the folder of the file system mounted here ("/" for the whole of it)
 };
 
 namespace volumes {
@@ -45,6 +47,9 @@ QList<Volume> list();
 // The same from given entries; ntfsProbe decides for fuse/fuseblk mounts whether they are NTFS.
 QList<Volume> fromEntries(const QList<MountEntry>& entries,
                           bool (*ntfsProbe)(const QString& mountPoint) = nullptr);
+
+// A number that changes whenever the mount table changed (a mount or unmount); cheap to ask.
+quint64 mountTableGeneration();
 
 // The mount point of the volume that holds path (an absolute path; it need not exist: the
 // nearest existing ancestor decides). Empty when path is not absolute.

@@ -24,14 +24,14 @@ QString OwnerAccountName(const Sid& owner)
         qCDebug(lcSecurity) << "owner" << owner.toString() << "has no name:" << winErrorName(error);
         return {};
     }
-    return account.name;
+    return account.shownName();
 }
 
 QString SidToAccountName(const Sid& sid)
 {
     Account account;
     if (securityServices().lookupAccountSid(sid, &account) == ERROR_SUCCESS)
-        return account.name;
+        return account.shownName();
     return sid.toString();
 }
 

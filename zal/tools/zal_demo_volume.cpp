@@ -1,5 +1,6 @@
 // Makes a small NTFS volume for trying ZAL: an image formatted with mkntfs, mounted with ntfs-3g,
-// holding folders and files with varied owners, allow and deny entries and inherited entries.
+// holding folders and files with varied owners, allow and deny entries and inherited entries, and
+// a small Windows folder whose two local accounts own some of them.
 //
 //   zal-demo-volume IMAGE MOUNTPOINT
 //
@@ -10,6 +11,7 @@
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/security_services.h"
 #include "zal/platform/sid.h"
+#include "zal/tools/windows_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +122,24 @@ int main(int argc, char** argv)
     // An account that no longer exists: its owner shows no name, its entries the SID string.
     const Sid deleted = *Sid::fromString(u"S-1-5-21-3623811015-3361044348-30300820-1013");
 
+    // The installation's two local accounts, named through its SAM hive.
+    tools::WindowsFolderSpec windows;
+    windows.machineName = QStringLiteral("DEMO-PC");
+    windows.domain[0] = 1870215530u;
+    windows.domain[1] = 2471236457u;
+    windows.domain[2] = 3316154221u;
+    windows.users = {{QStringLiteral("Ana"), 1001}, {QStringLiteral("Ben"), 1002}};
+    windows.profiles = {{QStringLiteral("S-1-5-21-1870215530-2471236457-3316154221-1001"),
+                         QStringLiteral("C:\\Users\\Ana")},
+                        {QStringLiteral("S-1-5-21-1870215530-2471236457-3316154221-1002"),
+                         QStringLiteral("C:\\Users\\Ben")}};
+    if (QString error; !tools::writeWindowsFolder(mount, windows, &error)) {
+        std::fprintf(stderr, "zal-demo-volume: Windows folder: %s\n", qPrintable(error));
+        return 1;
+    }
+    const Sid ana = *Sid::fromString(windows.profiles[0].sid);
+    const Sid ben = *Sid::fromString(windows.profiles[1].sid);
+
     const QList<Item> items = {
         {"Projects",
          true,
@@ -150,6 +170,20 @@ int main(int argc, char** argv)
          deleted,
          {Ace::allow(deleted, kFull), Ace::allow(admins, kFull)},
          false},
+        {"Users",
+         true,
+         admins,
+         {Ace::allow(admins, kFull, kTree), Ace::allow(system, kFull, kTree),
+          Ace::allow(users, kRead, kTree)},
+         false},
+        {"Users/Ana", true, ana, {Ace::allow(ana, kFull, kTree)}, true},
+        {"Users/Ana/Notes.txt", false, ana, {}, true},
+        {"Users/Ben",
+         true,
+         ben,
+         {Ace::allow(ben, kFull, kTree), Ace::allow(ana, kRead, kTree)},
+         true},
+        {"Users/Ben/Todo.txt", false, ben, {}, true},
         {"Null DACL.txt", false, admins, {}, false, DaclState::Null},
         {"Empty DACL.txt", false, admins, {}, false},
     };

@@ -4,12 +4,14 @@
 #include "zal/ui/dialog_units.h"
 
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace zal::ui {
@@ -32,6 +34,18 @@ QString TypeText(SidNameUse use)
     default:
         return QStringLiteral("Account");
     }
+}
+
+QString TypeText(const Account& account)
+{
+    return account.profileOnly ? QStringLiteral("User profile") : TypeText(account.use);
+}
+
+// The heading of a Windows installation's accounts: its machine's name and where it lies.
+QString InstallationText(const Account& account)
+{
+    const QString machine = account.domain.isEmpty() ? QStringLiteral("Windows") : account.domain;
+    return QStringLiteral("%1 (%2)").arg(machine, account.installation);
 }
 
 bool Matches(const Account& account, const QString& text)
@@ -76,17 +90,39 @@ void CSelectAccountDlg::Build(const QList<Account>& accounts)
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setAllColumnsShowFocus(true);
+    // This system's accounts first, then one heading per Windows installation on a mounted
+    // volume with that installation's accounts below it.
     QList<QTreeWidgetItem*> rows;
+    QHash<QString, QTreeWidgetItem*> headings;
+    QList<QTreeWidgetItem*> headingOrder;
     for (const Account& account : accounts) {
         if (!account.sid.isValid() || account.name.isEmpty())
             continue;
         auto* row = new QTreeWidgetItem(
-            {account.name, account.domain, TypeText(account.use), account.sid.toString()});
+            {account.name, account.domain, TypeText(account), account.sid.toString()});
         row->setData(kColName, kAccountIndexRole, int(m_accounts.size()));
         m_accounts.append(account);
-        rows.append(row);
+        if (account.installation.isEmpty()) {
+            rows.append(row);
+            continue;
+        }
+        QTreeWidgetItem*& heading = headings[account.installation];
+        if (!heading) {
+            heading = new QTreeWidgetItem({InstallationText(account)});
+            heading->setFlags(Qt::ItemIsEnabled);
+            QFont bold = font();
+            bold.setBold(true);
+            heading->setFont(kColName, bold);
+            headingOrder.append(heading);
+        }
+        heading->addChild(row);
     }
     m_list->addTopLevelItems(rows);
+    m_list->addTopLevelItems(headingOrder);
+    for (QTreeWidgetItem* heading : headingOrder)
+        heading->setFirstColumnSpanned(true);
+    m_list->expandAll();
+    m_list->setItemsExpandable(false);
     m_list->header()->setStretchLastSection(true);
     for (int c = 0; c < kColSid; ++c)
         m_list->resizeColumnToContents(c);
@@ -108,25 +144,43 @@ void CSelectAccountDlg::ApplyFilter(const QString& text)
     const QString wanted = text.trimmed();
     // What was selected under another filter is no longer what the user looks at.
     m_list->clearSelection();
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = m_list->topLevelItem(i);
+    for (QTreeWidgetItem* row : AccountRows()) {
         const Account& account = m_accounts.at(row->data(kColName, kAccountIndexRole).toInt());
         row->setHidden(!Matches(account, wanted));
     }
+    // A heading shows while one of its accounts does.
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = m_list->topLevelItem(i);
+        if (top->childCount() == 0)
+            continue;
+        bool any = false;
+        for (int c = 0; c < top->childCount() && !any; ++c)
+            any = !top->child(c)->isHidden();
+        top->setHidden(!any);
+    }
+}
+
+QList<QTreeWidgetItem*> CSelectAccountDlg::AccountRows() const
+{
+    QList<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(m_list); *it; ++it) {
+        if ((*it)->data(kColName, kAccountIndexRole).isValid())
+            rows.append(*it);
+    }
+    return rows;
 }
 
 int CSelectAccountDlg::VisibleRowCount() const
 {
     int n = 0;
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
-        n += m_list->topLevelItem(i)->isHidden() ? 0 : 1;
+    for (const QTreeWidgetItem* row : AccountRows())
+        n += row->isHidden() ? 0 : 1;
     return n;
 }
 
 QTreeWidgetItem* CSelectAccountDlg::FirstSelectedRow() const
 {
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = m_list->topLevelItem(i);
+    for (QTreeWidgetItem* row : AccountRows()) {
         if (row->isSelected() && !row->isHidden())
             return row;
     }

@@ -20,7 +20,8 @@ class SecurityServices;
 namespace zal::ui {
 
 // The modal "Select User or Group" dialog: every account the platform layer can name (well-known
-// accounts, Linux users and groups, accounts of other sources), filtered as the user types. OK
+// accounts, Linux users and groups, accounts of Windows installations grouped by installation),
+// filtered as the user types. OK
 // takes the first selected row; with no row selected the typed text is taken as an account name
 // ("name" or "DOMAIN\name") or a SID string ("S-1-5-32-544") and must resolve to an account.
 class CSelectAccountDlg : public QDialog
@@ -52,8 +53,11 @@ public:
 
     QLineEdit* NameEdit() const { return m_edit; }
     QTreeWidget* AccountList() const { return m_list; }
-    // Rows left visible by the filter.
+    // Account rows left visible by the filter.
     int VisibleRowCount() const;
+    // The account rows in list order: this system's accounts as top-level rows, then those of
+    // each Windows installation on a mounted volume below a heading row of its own.
+    QList<QTreeWidgetItem*> AccountRows() const;
 
     // The account typed text names: a SID string or an account name; nothing when none.
     std::optional<Account> Resolve(const QString& text) const;

@@ -131,8 +131,30 @@ private Q_SLOTS:
         e.Sync(QStringLiteral("/mnt/c"), QStringLiteral("/mnt/c"));
         QCOMPARE(e.Entries().size(), 5);
         QCOMPARE(e.Selected(), 3);
+        // A folder on a mount the drives view leaves out goes below the drive holding it.
         e.Sync(QStringLiteral("/elsewhere/x"), QStringLiteral("/elsewhere"));
+        QCOMPARE(e.Entries().at(3).path, QStringLiteral("/elsewhere/x"));
+        QCOMPARE(e.Entries().at(3).kind, AddressEntry::Folder);
         QCOMPARE(e.Selected(), 3);
+        e.Sync(QStringLiteral("/mnt/c/deep/x"), QStringLiteral("/mnt/c/deep"));
+        QCOMPARE(e.Entries().at(4).path, QStringLiteral("/mnt/c/deep/x"));
+        QCOMPARE(e.Selected(), 4);
+        QCOMPARE(e.Entries().size(), 6);
+    }
+
+    void addressBarDrivesShowTheirNames()
+    {
+        AddressEntries e(QStringLiteral("/home/u/Desktop"),
+                         {QStringLiteral("/"), QStringLiteral("/mnt/c")},
+                         {QStringLiteral("/"), QStringLiteral("Data (/mnt/c)")});
+        QCOMPARE(e.Entries().at(3).text, QStringLiteral("Data (/mnt/c)"));
+        QCOMPARE(e.Entries().at(3).path, QStringLiteral("/mnt/c"));
+        // Without a drive holding the path the selection stays.
+        AddressEntries only(QStringLiteral("/d"), {QStringLiteral("/mnt/c")});
+        only.Select(2);
+        only.Sync(QStringLiteral("/elsewhere/x"), QStringLiteral("/elsewhere"));
+        QCOMPARE(only.Selected(), 2);
+        QCOMPARE(only.Entries().size(), 3);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 using namespace zal;
@@ -20,8 +21,8 @@ namespace {
 
 QTreeWidgetItem* RowNamed(QTreeWidget* list, const QString& qualified)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list->topLevelItem(i);
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+        QTreeWidgetItem* row = *it;
         const QString domain = row->text(CSelectAccountDlg::kColDomain);
         const QString name = row->text(CSelectAccountDlg::kColName);
         if ((domain.isEmpty() ? name : domain + QLatin1Char('\\') + name) == qualified)
@@ -100,7 +101,7 @@ private slots:
     {
         CSelectAccountDlg dialog;
         const QList<Account> all = securityServices().knownAccounts();
-        QCOMPARE(dialog.AccountList()->topLevelItemCount(), all.size());
+        QCOMPARE(dialog.AccountRows().size(), all.size());
         QVERIFY(RowNamed(dialog.AccountList(), QStringLiteral("BUILTIN\\Administrators")));
         QVERIFY(RowNamed(dialog.AccountList(), QStringLiteral("Everyone")));
         QVERIFY(RowNamed(dialog.AccountList(), QStringLiteral("Unix Group\\root")));
@@ -204,6 +205,49 @@ private slots:
         dialog.accept();
         QCOMPARE(dialog.ChosenName(), QStringLiteral("SYSTEM"));
         QVERIFY(messages.isEmpty());
+    }
+
+    void groupsByInstallation()
+    {
+        auto account = [](const char* sid, const char* name, const char* machine,
+                          const char* installation) {
+            Account a;
+            a.sid = *Sid::fromString(QString::fromLatin1(sid));
+            a.name = QString::fromLatin1(name);
+            a.domain = QString::fromLatin1(machine);
+            a.use = SidNameUse::User;
+            a.installation = QString::fromLatin1(installation);
+            return a;
+        };
+        QList<Account> accounts = securityServices().knownAccounts().mid(0, 3);
+        accounts += {account("S-1-5-21-1-2-3-1001", "Tess", "ONE-PC", "/media/a/Windows"),
+                     account("S-1-5-21-4-5-6-1001", "Tess", "TWO-PC", "/media/b/Windows"),
+                     account("S-1-5-21-1-2-3-1002", "Ugo", "ONE-PC", "/media/a/Windows")};
+        CSelectAccountDlg dialog(accounts, securityServices());
+        QTreeWidget* list = dialog.AccountList();
+        QCOMPARE(list->topLevelItemCount(), 3 + 2);
+        QTreeWidgetItem* one = list->topLevelItem(3);
+        QTreeWidgetItem* two = list->topLevelItem(4);
+        QCOMPARE(one->text(0), QStringLiteral("ONE-PC (/media/a/Windows)"));
+        QCOMPARE(two->text(0), QStringLiteral("TWO-PC (/media/b/Windows)"));
+        QCOMPARE(one->childCount(), 2);
+        QCOMPARE(two->childCount(), 1);
+        QVERIFY(!(one->flags() & Qt::ItemIsSelectable));
+        QCOMPARE(dialog.AccountRows().size(), accounts.size());
+
+        // Both namesakes show; a heading goes with its last shown account.
+        Type(dialog, QStringLiteral("tess"));
+        QCOMPARE(dialog.VisibleRowCount(), 2);
+        QVERIFY(!one->isHidden() && !two->isHidden());
+        Type(dialog, QStringLiteral("ugo"));
+        QCOMPARE(dialog.VisibleRowCount(), 1);
+        QVERIFY(!one->isHidden() && two->isHidden());
+
+        // The chosen namesake keeps its machine's name, so it resolves to that one.
+        Type(dialog, QString());
+        two->child(0)->setSelected(true);
+        dialog.accept();
+        QCOMPARE(dialog.ChosenName(), QStringLiteral("TWO-PC\\Tess"));
     }
 
     void cancelGivesNothing()

@@ -1,7 +1,14 @@
+<<<<<<< HEAD
 // Renders the main window for review: Browse Mode listing FOLDER, then Edit Mode holding the
 // same items, written as browse.png and edit.png into OUTDIR; then the screen with the quick-set
 // options dialog (options.png), its trustee menu (trustee_menu.png), the account picker
 // (picker.png), the list's right-click menu (list_menu.png) and an ordinary folder (non_ntfs.png).
+=======
+// Renders the main window for review: the drives view as a user first sees it (drives.png),
+// Browse Mode listing FOLDER (browse.png) and its Users folder (browse_users.png, owners named by
+// the volume's Windows installation), the account picker scrolled to that installation's
+// accounts (picker.png), then Edit Mode holding the same items (edit.png), into OUTDIR.
+>>>>>>> i16
 //
 //   zal_main_window_shot OUTDIR FOLDER
 
@@ -9,6 +16,7 @@
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
 #include "zal/app/zal_dlg.h"
+<<<<<<< HEAD
 #include "zal/bulk/quick_set_options_dlg.h"
 #include "zal/res/menu_158.h"
 #include "zal/ui/png_menu.h"
@@ -20,10 +28,18 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+=======
+#include "zal/ui/select_account_dlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+>>>>>>> i16
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -80,9 +96,27 @@ int main(int argc, char** argv)
     zal::CZALDlg* dlg = app.mainWindow();
     dlg->resize(1150, 560);
     dlg->SwitchView(zal::CZALDlg::kBrowseMode);
+    dlg->ShowDrives();
+    WaitIdle(dlg->BrowseList());
+    bool ok = Save(dlg, out + QStringLiteral("/drives.png"));
+    const QString users = folder + QStringLiteral("/Users");
+    if (QFileInfo(users).isDir()) {
+        dlg->OpenFolder(users);
+        WaitIdle(dlg->BrowseList());
+        ok = Save(dlg, out + QStringLiteral("/browse_users.png")) && ok;
+    }
+    {
+        zal::ui::CSelectAccountDlg picker(dlg);
+        picker.resize(620, 420);
+        picker.show();
+        picker.AccountList()->scrollToBottom();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ok = Save(&picker, out + QStringLiteral("/picker.png")) && ok;
+    }
     dlg->OpenFolder(folder);
     WaitIdle(dlg->BrowseList());
-    bool ok = Save(dlg, out + QStringLiteral("/browse.png"));
+    ok = Save(dlg, out + QStringLiteral("/browse.png")) && ok;
 
     QStringList paths;
     const zal::MainListModel* m = dlg->BrowseList()->Model();
