@@ -1,14 +1,10 @@
-<<<<<<< HEAD
-// Renders the main window for review: Browse Mode listing FOLDER, then Edit Mode holding the
-// same items, written as browse.png and edit.png into OUTDIR; then the screen with the quick-set
-// options dialog (options.png), its trustee menu (trustee_menu.png), the account picker
-// (picker.png), the list's right-click menu (list_menu.png) and an ordinary folder (non_ntfs.png).
-=======
-// Renders the main window for review: the drives view as a user first sees it (drives.png),
-// Browse Mode listing FOLDER (browse.png) and its Users folder (browse_users.png, owners named by
-// the volume's Windows installation), the account picker scrolled to that installation's
-// accounts (picker.png), then Edit Mode holding the same items (edit.png), into OUTDIR.
->>>>>>> i16
+// Renders the main window for review into OUTDIR: the drives view as a user first sees it
+// (drives.png), Browse Mode listing FOLDER (browse.png) and its Users folder (browse_users.png,
+// owners named by the volume's Windows installation), the account picker at that installation's
+// accounts (picker.png) and filtered (picker_filter.png), Edit Mode holding the same items (edit.png, edit_narrow.png), the window
+// without administrator rights (not_admin*.png), the quick-set options dialog (options.png), its
+// trustee menu (trustee_menu.png), the list's right-click menu (list_menu.png) and an ordinary
+// folder (non_ntfs.png).
 //
 //   zal_main_window_shot OUTDIR FOLDER
 
@@ -16,7 +12,6 @@
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
 #include "zal/app/zal_dlg.h"
-<<<<<<< HEAD
 #include "zal/bulk/quick_set_options_dlg.h"
 #include "zal/res/menu_158.h"
 #include "zal/ui/png_menu.h"
@@ -26,15 +21,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-=======
-#include "zal/ui/select_account_dlg.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
->>>>>>> i16
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -182,7 +171,7 @@ int main(int argc, char** argv)
             picker.NameEdit()->setText(QStringLiteral("adm"));
             QMetaObject::invokeMethod(picker.NameEdit(), "textEdited",
                                       Q_ARG(QString, QStringLiteral("adm")));
-            ok = SaveScreen(dlg, out + QStringLiteral("/picker.png")) && ok;
+            ok = SaveScreen(dlg, out + QStringLiteral("/picker_filter.png")) && ok;
             picker.reject();
         });
         picker.exec();
