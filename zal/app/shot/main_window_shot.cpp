@@ -1,10 +1,10 @@
 // Renders the main window for review into OUTDIR: the drives view as a user first sees it
 // (drives.png), Browse Mode listing FOLDER (browse.png) and its Users folder (browse_users.png,
 // owners named by the volume's Windows installation), the account picker at that installation's
-// accounts (picker.png) and filtered (picker_filter.png), Edit Mode holding the same items (edit.png, edit_narrow.png), the window
-// without administrator rights (not_admin*.png), the quick-set options dialog (options.png), its
-// trustee menu (trustee_menu.png), the list's right-click menu (list_menu.png) and an ordinary
-// folder (non_ntfs.png).
+// accounts (picker.png) and filtered (picker_filter.png), Edit Mode holding the same items
+// (edit.png, edit_narrow.png), the window without administrator rights (not_admin*.png), the
+// quick-set options dialog (options.png), its trustee menu (trustee_menu.png), the list's
+// right-click menu (list_menu.png) and an ordinary folder (non_ntfs.png).
 //
 //   zal_main_window_shot OUTDIR FOLDER
 
