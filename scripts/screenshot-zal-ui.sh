@@ -5,7 +5,7 @@
 # about.png, buttons.png (normal, hot, disabled), progress.png (moving block and filling bar),
 # menus.png (main menu and the other popups), file_and_folder.png and wait_filling.png; and in
 # bulk/ the tree-apply dialogs: progress_counting.png, progress_writing.png, progress_done.png,
-# replace_children.png, remove_inherit.png, wait_marquee.png.
+# progress_long_texts.png, replace_children.png, remove_inherit.png, wait_marquee.png.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
