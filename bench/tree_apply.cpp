@@ -32,7 +32,6 @@ struct Setup
     std::vector<QByteArray> entries; // every descendant, encoded
     QByteArray descriptor;           // what the floor writes
     QString error;
-    double floorSeconds = 0;
 };
 
 Setup& TheSetup()
@@ -74,31 +73,20 @@ Setup& TheSetup()
     return s;
 }
 
-void BM_SetxattrFloor(benchmark::State& state)
+// One bare setxattr per entry: the floor. False when one failed.
+bool WriteFloor(const Setup& s)
 {
-    Setup& s = TheSetup();
-    if (!s.volume) {
-        state.SkipWithError(("no NTFS volume: " + s.error.toStdString()).c_str());
-        return;
+    for (const QByteArray& path : s.entries) {
+        if (::setxattr(path.constData(), "system.ntfs_acl", s.descriptor.data(),
+                       size_t(s.descriptor.size()), 0) != 0)
+            return false;
     }
-    QElapsedTimer total;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        total.start();
-        for (const QByteArray& path : s.entries) {
-            if (::setxattr(path.constData(), "system.ntfs_acl", s.descriptor.data(),
-                           size_t(s.descriptor.size()), 0) != 0) {
-                state.SkipWithError("setxattr failed");
-                return;
-            }
-        }
-        s.floorSeconds += total.nsecsElapsed() / 1e9;
-        ++runs;
-    }
-    s.floorSeconds /= double(runs);
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    return true;
 }
 
+// Each iteration first writes the floor (which also gives every entry a descriptor the apply
+// must change), then runs the apply behind the dialog; both are timed in the same run, so that
+// the machine's load of the moment weighs on both alike.
 void BM_ReplaceChildren(benchmark::State& state)
 {
     Setup& s = TheSetup();
@@ -108,8 +96,19 @@ void BM_ReplaceChildren(benchmark::State& state)
     }
     const auto mode = zal::bulk::ChildApplyMode(state.range(0));
     qint64 maxGapMs = 0;
-    double seconds = 0;
+    double floorSeconds = 0;
+    double applySeconds = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer floor;
+        floor.start();
+        if (!WriteFloor(s)) {
+            state.SkipWithError("setxattr failed");
+            return;
+        }
+        floorSeconds += floor.nsecsElapsed() / 1e9;
+        state.ResumeTiming();
+
         zal::bulk::CProgressDlg dialog;
         dialog.SetRoot(s.root);
         dialog.SetMode(mode);
@@ -128,18 +127,17 @@ void BM_ReplaceChildren(benchmark::State& state)
         run.start();
         dialog.StartWorker();
         dialog.exec();
-        seconds += run.nsecsElapsed() / 1e9;
+        applySeconds += run.nsecsElapsed() / 1e9;
         ticker.stop();
         if (dialog.Total() != kEntries || dialog.Failed() != 0) {
             state.SkipWithError("tree not written whole");
             return;
         }
     }
-    // Includes the worker's wait (up to 100 ms) for the dialog to show.
+    // The apply includes the counting pass and the worker's wait (up to 100 ms) for the dialog.
     state.counters["max_ui_pause_ms"] = double(maxGapMs);
-    if (s.floorSeconds > 0)
-        state.counters["ratio_to_setxattr_floor"] =
-            seconds / double(state.iterations()) / s.floorSeconds;
+    state.counters["floor_ms"] = floorSeconds * 1000 / double(state.iterations());
+    state.counters["ratio_to_setxattr_floor"] = applySeconds / floorSeconds;
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
@@ -166,7 +164,6 @@ void BM_WalkQueue(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SetxattrFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ReplaceChildren)
     ->Arg(zal::bulk::kChildApplyInherit)
     ->Arg(zal::bulk::kChildApplyCopy)

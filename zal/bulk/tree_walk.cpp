@@ -7,11 +7,15 @@
 #include "zal/security/ownership.h"
 
 #include <QFile>
+#include <condition_variable>
 #include <deque>
 #include <dirent.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace zal::bulk {
 namespace {
@@ -88,7 +92,7 @@ public:
             m_parentDacl = sd.dacl();
     }
 
-    bool Write(const QString& path, bool isFolder)
+    bool Write(const QString& path, bool isFolder) const
     {
         if (m_pass == WalkPass::Copy && !m_rootDescriptor)
             return false;
@@ -120,6 +124,93 @@ private:
     std::optional<Acl> m_parentDacl;
 };
 
+// Writes entries on a few threads. A volume served by a single-threaded FUSE daemon answers one
+// request at a time, but keeping a request queued while the previous one is answered saves the
+// round trip's idle time, which dominates each write. At most kMaxInFlight entries wait, so the
+// memory stays small whatever the size of the tree.
+class WriterPool
+{
+public:
+    static constexpr int kThreads = 4;
+    static constexpr int kMaxInFlight = 64;
+
+    explicit WriterPool(EntryWriter& writer) : m_writer(writer)
+    {
+        for (int i = 0; i < kThreads; ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~WriterPool()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    void Submit(QString path, bool isFolder)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_inFlight < kMaxInFlight; });
+        m_jobs.push_back({std::move(path), isFolder});
+        ++m_inFlight;
+        lock.unlock();
+        m_work.notify_one();
+    }
+
+    // Waits until every submitted entry is written (or refused).
+    void Drain()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_inFlight == 0; });
+    }
+
+    qint64 Failed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    struct Job
+    {
+        QString path;
+        bool isFolder;
+    };
+
+    void Run()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            const bool written = m_writer.Write(job.path, job.isFolder);
+            lock.lock();
+            if (!written)
+                ++m_failed;
+            --m_inFlight;
+            lock.unlock();
+            m_done.notify_all();
+        }
+    }
+
+    EntryWriter& m_writer;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<Job> m_jobs;
+    int m_inFlight = 0;
+    qint64 m_failed = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, WalkReport* report)
@@ -137,8 +228,19 @@ qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, Walk
     const dev_t device = rootStat.st_dev;
 
     std::optional<EntryWriter> writer;
-    if (pass != WalkPass::Count)
+    std::optional<WriterPool> pool;
+    if (pass != WalkPass::Count) {
         writer.emplace(root, pass);
+        pool.emplace(*writer);
+    }
+    // Every write handed over is finished, whole, before the walk returns.
+    const auto finish = [&](qint64 result) {
+        if (pool) {
+            pool->Drain();
+            r.failed = pool->Failed();
+        }
+        return result;
+    };
 
     // Folders still to be listed, as encoded paths: the queue never holds more than folder names.
     std::deque<QByteArray> queue;
@@ -149,14 +251,18 @@ qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, Walk
         DirHandle dir(::opendir(folder.constData()));
         if (!dir)
             continue; // a folder that can't be listed contributes no entries
-        if (writer)
+        if (writer) {
+            // What the folder's entries inherit is what the folder holds once written.
+            if (pass == WalkPass::Inherit)
+                pool->Drain();
             writer->EnterFolder(QFile::decodeName(folder));
+        }
         while (const dirent* entry = ::readdir(dir.get())) {
             if (IsDotOrDotDot(entry->d_name))
                 continue;
             if (listener.IsCancelled()) {
                 r.cancelled = true;
-                return -1;
+                return finish(-1);
             }
             QByteArray path = folder;
             if (!path.endsWith('/'))
@@ -174,15 +280,14 @@ qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, Walk
             }
             if (writer) {
                 listener.OnEntry(QFile::decodeName(entry->d_name), r.processed);
-                if (!writer->Write(QFile::decodeName(path), kind == EntryKind::Folder))
-                    ++r.failed;
+                pool->Submit(QFile::decodeName(path), kind == EntryKind::Folder);
             }
             ++r.processed;
             if (writer)
                 listener.OnProcessed(r.processed);
         }
     }
-    return r.processed;
+    return finish(r.processed);
 }
 
 } // namespace zal::bulk

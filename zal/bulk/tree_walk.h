@@ -37,7 +37,8 @@ public:
     // Writing passes: the entry `name` (no folder part) is about to be written; `processed`
     // entries were handled before it.
     virtual void OnEntry(const QString& name, qint64 processed) = 0;
-    // Writing passes: the entry was handled; `processed` now includes it.
+    // Writing passes: the entry was handed to the writers; `processed` now includes it. Every
+    // entry handed over is written (or refused) before WalkTree returns.
     virtual void OnProcessed(qint64 processed) = 0;
 };
 
@@ -54,7 +55,9 @@ public:
 //   SACL stay. When the root's descriptor can't be read nothing is written and every entry counts
 //   as failed.
 //
-// Returns the processed count, or -1 when cancelled; *report (optional) gets the details.
+// Writes run on a few threads of the walk's own; the listener is called on the calling thread only.
+// Cancel stops handing out entries; those already handed out are written whole before the
+// return. Returns the processed count, or -1 when cancelled; *report (optional) gets the details.
 qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener,
                 WalkReport* report = nullptr);
 
