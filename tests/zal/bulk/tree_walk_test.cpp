@@ -42,7 +42,7 @@ SecurityDescriptor Stored(const QString& path)
 // The root passes Users read on to everything and full control to each object's creator.
 const QList<Ace> kRootEntries = {
     Ace::allow(Sid::users(), 0x1200A9, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
-    Ace::allow(Sid::everyone(), GENERIC_ALL),
+    Ace::allow(Sid::everyone(), FILE_ALL_ACCESS),
     Ace::allow(Sid::creatorOwner(), GENERIC_ALL,
                OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERIT_ONLY_ACE),
 };
