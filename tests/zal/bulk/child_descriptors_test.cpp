@@ -37,6 +37,11 @@ struct InheritCase
     QList<Ace> expected;
 };
 
+void PrintTo(const InheritCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class InheritingDescriptorTest : public ::testing::TestWithParam<InheritCase>
 {};
 

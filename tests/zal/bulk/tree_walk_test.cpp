@@ -242,6 +242,11 @@ struct CancelCase
     qint64 expectedWritten;
 };
 
+void PrintTo(const CancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TreeWalkCancelTest : public ::testing::TestWithParam<CancelCase>
 {
 protected:
