@@ -14,6 +14,9 @@ public:
     // label: the volume's label (mkntfs -L), none when empty.
     static std::unique_ptr<NtfsVolume> create(int sizeMiB, QString* error,
                                               const QString& label = QString());
+    // The same, mounted on an existing empty folder (e.g. inside another volume's tree).
+    static std::unique_ptr<NtfsVolume> createAt(int sizeMiB, const QString& mountPoint,
+                                                QString* error, const QString& label = QString());
     QString image() const { return m_image; }
     ~NtfsVolume();
 

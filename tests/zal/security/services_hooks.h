@@ -21,6 +21,7 @@ public:
     std::function<zal::WinError(const QString&, zal::SecurityDescriptor*)> onReadSecurity;
     std::function<zal::WinError(const QString&, const zal::Sid&)> onSetOwner;
     std::function<zal::WinError(zal::Privilege, bool)> onEnablePrivilege;
+    std::function<zal::WinError(const QString&, const zal::SecurityDescriptor&)> onWriteSecurity;
 
     zal::WinError getFileDacl(const QString& path, QByteArray* descriptor) override
     {
@@ -38,7 +39,7 @@ public:
     }
     zal::WinError writeSecurity(const QString& path, const zal::SecurityDescriptor& sd) override
     {
-        return real().writeSecurity(path, sd);
+        return onWriteSecurity ? onWriteSecurity(path, sd) : real().writeSecurity(path, sd);
     }
     zal::WinError getOwner(const QString& path, zal::Sid* owner) override
     {

@@ -1,0 +1,293 @@
+#include "zal/bulk/tree_walk.h"
+
+#include "zal/bulk/child_descriptors.h"
+#include "zal/platform/logging.h"
+#include "zal/platform/security_services.h"
+#include "zal/security/engine_notices.h"
+#include "zal/security/ownership.h"
+
+#include <QFile>
+#include <condition_variable>
+#include <deque>
+#include <dirent.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace zal::bulk {
+namespace {
+
+struct DirCloser
+{
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+enum class EntryKind
+{
+    File,
+    Folder,
+    Skipped, // link, junction, other volume, gone
+};
+
+// Links are told by the listing's type where it gives one; folders are looked at once more to
+// tell a volume mounted on them (another device) from a folder of this volume.
+EntryKind KindOf(const QByteArray& path, unsigned char type, dev_t device)
+{
+    if (type == DT_LNK)
+        return EntryKind::Skipped;
+    if (type != DT_DIR && type != DT_UNKNOWN)
+        return EntryKind::File;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return EntryKind::Skipped;
+    if (!S_ISDIR(st.st_mode))
+        return EntryKind::File;
+    return st.st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+}
+
+bool IsDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Writes one entry in the pass's mode; false when it could not be written.
+class EntryWriter
+{
+public:
+    EntryWriter(const QString& root, WalkPass pass) : m_pass(pass)
+    {
+        if (pass == WalkPass::Copy) {
+            SecurityDescriptor sd;
+            const WinError error = m_services.readSecurity(root, &sd);
+            if (error == ERROR_SUCCESS)
+                m_rootDescriptor = sd;
+            else
+                qCWarning(lcSecurity) << "descriptor of" << root
+                                      << "unreadable, nothing is copied:" << winErrorName(error);
+        }
+        if (pass == WalkPass::Inherit) {
+            m_administrators =
+                OwnerSidForName(QStringLiteral("Administrators")).value_or(Sid::administrators());
+            // Folders change owner; the restore privilege allows that and stays on once enabled.
+            // Asked once per walk, not once per folder.
+            if (!EnablePrivilege(QStringLiteral("SeRestorePrivilege"), true))
+                ShowEngineNotice(QString::fromUtf16(kNotAdministratorNotice));
+        }
+    }
+
+    // Inherit: the folder whose entries come next; its stored DACL is what they inherit from
+    // (it was written before it is listed).
+    void EnterFolder(const QString& folder)
+    {
+        if (m_pass != WalkPass::Inherit)
+            return;
+        SecurityDescriptor sd;
+        m_parentRead = m_services.readSecurity(folder, &sd) == ERROR_SUCCESS;
+        m_parentDacl.reset();
+        if (m_parentRead && sd.daclState() == DaclState::Present)
+            m_parentDacl = sd.dacl();
+    }
+
+    bool Write(const QString& path, bool isFolder) const
+    {
+        if (m_pass == WalkPass::Copy && !m_rootDescriptor)
+            return false;
+        if (m_pass == WalkPass::Inherit && !m_parentRead)
+            return false;
+        SecurityDescriptor current;
+        if (m_services.readSecurity(path, &current) != ERROR_SUCCESS)
+            return false;
+        const SecurityDescriptor next =
+            m_pass == WalkPass::Copy
+                ? CopiedDaclDescriptor(current, *m_rootDescriptor)
+                : InheritingDescriptor(current, m_parentDacl, isFolder,
+                                       isFolder ? std::optional<Sid>(m_administrators)
+                                                : std::nullopt);
+        const WinError error = m_services.writeSecurity(path, next);
+        if (error != ERROR_SUCCESS) {
+            qCDebug(lcSecurity) << "tree apply: not written:" << path << winErrorName(error);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    SecurityServices& m_services = securityServices();
+    WalkPass m_pass;
+    std::optional<SecurityDescriptor> m_rootDescriptor;
+    Sid m_administrators;
+    bool m_parentRead = false;
+    std::optional<Acl> m_parentDacl;
+};
+
+// Writes entries on a few threads. A volume served by a single-threaded FUSE daemon answers one
+// request at a time, but keeping a request queued while the previous one is answered saves the
+// round trip's idle time, which dominates each write. At most kMaxInFlight entries wait, so the
+// memory stays small whatever the size of the tree.
+class WriterPool
+{
+public:
+    static constexpr int kThreads = 4;
+    static constexpr int kMaxInFlight = 64;
+
+    explicit WriterPool(EntryWriter& writer) : m_writer(writer)
+    {
+        for (int i = 0; i < kThreads; ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+    ~WriterPool()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    void Submit(QString path, bool isFolder)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_inFlight < kMaxInFlight; });
+        m_jobs.push_back({std::move(path), isFolder});
+        ++m_inFlight;
+        lock.unlock();
+        m_work.notify_one();
+    }
+
+    // Waits until every submitted entry is written (or refused).
+    void Drain()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_inFlight == 0; });
+    }
+
+    qint64 Failed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    struct Job
+    {
+        QString path;
+        bool isFolder;
+    };
+
+    void Run()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            const bool written = m_writer.Write(job.path, job.isFolder);
+            lock.lock();
+            if (!written)
+                ++m_failed;
+            --m_inFlight;
+            lock.unlock();
+            m_done.notify_all();
+        }
+    }
+
+    EntryWriter& m_writer;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<Job> m_jobs;
+    int m_inFlight = 0;
+    qint64 m_failed = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, WalkReport* report)
+{
+    WalkReport local;
+    WalkReport& r = report ? *report : local;
+    r = WalkReport();
+    if (root.isEmpty())
+        return 0;
+
+    const QByteArray rootPath = QFile::encodeName(root);
+    struct stat rootStat;
+    if (::stat(rootPath.constData(), &rootStat) != 0 || !S_ISDIR(rootStat.st_mode))
+        return 0;
+    const dev_t device = rootStat.st_dev;
+
+    std::optional<EntryWriter> writer;
+    std::optional<WriterPool> pool;
+    if (pass != WalkPass::Count) {
+        writer.emplace(root, pass);
+        pool.emplace(*writer);
+    }
+    // Every write handed over is finished, whole, before the walk returns.
+    const auto finish = [&](qint64 result) {
+        if (pool) {
+            pool->Drain();
+            r.failed = pool->Failed();
+        }
+        return result;
+    };
+
+    // Folders still to be listed, as encoded paths: the queue never holds more than folder names.
+    std::deque<QByteArray> queue;
+    queue.push_back(rootPath.endsWith('/') && rootPath.size() > 1 ? rootPath.chopped(1) : rootPath);
+    while (!queue.empty()) {
+        const QByteArray folder = std::move(queue.front());
+        queue.pop_front();
+        DirHandle dir(::opendir(folder.constData()));
+        if (!dir)
+            continue; // a folder that can't be listed contributes no entries
+        if (writer) {
+            // What the folder's entries inherit is what the folder holds once written.
+            if (pass == WalkPass::Inherit)
+                pool->Drain();
+            writer->EnterFolder(QFile::decodeName(folder));
+        }
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (IsDotOrDotDot(entry->d_name))
+                continue;
+            if (listener.IsCancelled()) {
+                r.cancelled = true;
+                return finish(-1);
+            }
+            QByteArray path = folder;
+            if (!path.endsWith('/'))
+                path += '/';
+            path += entry->d_name;
+            const EntryKind kind = KindOf(path, entry->d_type, device);
+            if (kind == EntryKind::Skipped)
+                continue;
+            if (kind == EntryKind::Folder) {
+                ++r.folders;
+                queue.push_back(path);
+                r.maxQueued = qMax(r.maxQueued, qint64(queue.size()));
+            } else {
+                ++r.files;
+            }
+            if (writer) {
+                listener.OnEntry(QFile::decodeName(entry->d_name), r.processed);
+                pool->Submit(QFile::decodeName(path), kind == EntryKind::Folder);
+            }
+            ++r.processed;
+            if (writer)
+                listener.OnProcessed(r.processed);
+        }
+    }
+    return finish(r.processed);
+}
+
+} // namespace zal::bulk
