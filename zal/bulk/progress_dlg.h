@@ -49,6 +49,8 @@ public:
     ui::CQORProgressCtrl* Bar() const { return m_bar; }
     QString StatusText() const;
     QString NameText() const;
+    QLabel* StatusLabel() const { return m_status; }
+    QLabel* NameLabel() const { return m_name; }
     QPushButton* CancelButton() const { return m_cancel; }
 
     // For the worker: the cancel flag, whether the dialog is on screen.
