@@ -19,12 +19,7 @@
 #include "zal/ui/private_messages.h"
 #include "zal/ui/qor_ex_button.h"
 #include "zal/ui/show_popup_menu.h"
-#if __has_include("zal/ui/trustee_menu.h")
 #include "zal/ui/trustee_menu.h"
-#define ZAL_TRUSTEE_MENU 1
-#else
-#include "zal/ui/ui_environment.h"
-#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,29 +53,6 @@ constexpr int kAdvPopLastEditing = 7;
 
 constexpr int kTrusteeFirst = 32771;
 constexpr int kTrusteeLast = 32777;
-
-QString TrusteeForCommand(int id, QWidget* owner)
-{
-#ifdef ZAL_TRUSTEE_MENU
-    return ui::TrusteeFromCommand(id, owner);
-#else
-    Q_UNUSED(owner);
-    switch (id) {
-    case res::kCmdTrusteeCurrentUser:
-        return ui::Environment().currentUserName;
-    case res::kCmdTrusteeEveryone:
-        return QStringLiteral("Everyone");
-    case res::kCmdTrusteeAdministrators:
-        return QStringLiteral("Administrators");
-    case res::kCmdTrusteeTrustedInstaller:
-        return QStringLiteral("NT Service\\TrustedInstaller");
-    case res::kCmdTrusteeSystem:
-        return QStringLiteral("SYSTEM");
-    default:
-        return {};
-    }
-#endif
-}
 
 } // namespace
 
@@ -382,7 +354,7 @@ void CAdvancedDlg::OnCommand(int id)
         return;
     if (id >= kTrusteeFirst && id <= kTrusteeLast) {
         if (!m_readOnly)
-            OnTrusteeChosen(TrusteeForCommand(id, this));
+            OnTrusteeChosen(ui::TrusteeFromCommand(id, this));
     } else if (id >= res::kCmdApplyToFirst && id <= res::kCmdApplyToLast) {
         if (!m_readOnly)
             SetScope(id);
