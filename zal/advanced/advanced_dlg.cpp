@@ -588,7 +588,7 @@ QString CAdvancedDlg::AskFileName(bool save)
 
 void CAdvancedDlg::ExportDescriptor()
 {
-    if (!m_readOnly && m_apply->isVisible() && m_apply->isEnabled()) {
+    if (!m_readOnly && !m_apply->isHidden() && m_apply->isEnabled()) {
         ShowMessage(QMessageBox::Information, LoadResString(StringId::PleaseSaveChanges));
         return;
     }
@@ -638,7 +638,7 @@ void CAdvancedDlg::ApplyChanges(bool closeAfter)
         return;
 
     int childMode = bulk::kChildApplyNone;
-    if (m_replaceChildren->isVisible() && m_replaceChildren->isChecked()) {
+    if (!m_replaceChildren->isHidden() && m_replaceChildren->isChecked()) {
         if (m_askChildMode) {
             childMode = m_askChildMode();
         } else {
