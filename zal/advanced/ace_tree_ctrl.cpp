@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -38,6 +39,19 @@ QImage Bitmap(int id)
     ui::LoadPngBitmap(id, &image);
     return image;
 }
+
+// The style's row panel would fill selected cells; rows draw their own selection.
+class NoRowPanelStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelItemViewRow || element == PE_FrameFocusRect)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -109,6 +123,9 @@ private:
 
 CACETreeCtrl::CACETreeCtrl(QWidget* parent) : QTableWidget(parent)
 {
+    auto* style = new NoRowPanelStyle;
+    style->setParent(this);
+    setStyle(style);
     setItemDelegate(new CAceRowDelegate(this));
     ui::SetupCustomDrawList(this, kRowHeight, ui::kListSubItemImages);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -15,6 +15,7 @@
 #include "zal/security/account_names.h"
 #include "zal/security/ace_reader.h"
 #include "zal/security/apply_to.h"
+#include "zal/ui/dialog_units.h"
 #include "zal/ui/png_menu.h"
 #include "zal/ui/private_messages.h"
 #include "zal/ui/qor_ex_button.h"
@@ -62,6 +63,7 @@ CAdvancedDlg::CAdvancedDlg(const QString& objectPath, std::optional<QByteArray> 
       m_storedIsFolder(storedObjectIsFolder), m_cancel(std::make_shared<std::atomic<bool>>(false))
 {
     setWindowTitle(QStringLiteral("Advanced Security Settings"));
+    setFont(ui::DialogFont());
     setSizeGripEnabled(true);
     CreateControls();
 
