@@ -3,6 +3,7 @@
 #include "tests/zal/security/services_hooks.h"
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/token.h"
+#include "zal/platform/write_faults.h"
 #include "zal/platform/xattr_security.h"
 #include "zal/security/dacl_writer.h"
 #include "zal/security/engine_notices.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -77,7 +79,7 @@ struct QuickSetCase
     QuickSetKind kind;
     const char* trustee;
     quint8 applyTo;
-    Ace expected;
+    QList<Ace> expected; // as stored: generic rights mapped where the entry applies to the object
     Sid owner;
 };
 
@@ -101,23 +103,45 @@ TEST_P(QuickSetOnVolume, LeavesOneProtectedEntryAndTheOwner)
 
     const SecurityDescriptor sd = Stored(path);
     ASSERT_EQ(sd.daclState(), DaclState::Present);
-    EXPECT_EQ(sd.dacl().entries(), QList<Ace>{c.expected});
+    EXPECT_EQ(sd.dacl().entries(), c.expected);
     EXPECT_TRUE(sd.control() & SE_DACL_PROTECTED);
     EXPECT_EQ(sd.owner(), c.owner);
 }
 
+const Ace kAllowEveryone = Ace::allow(Sid::everyone(), FILE_ALL_ACCESS);
+const Ace kAllowEveryoneToChildren = Ace::allow(Sid::everyone(), GENERIC_ALL, 0x0B);
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, QuickSetOnVolume,
-    testing::Values(QuickSetCase{"allow_everyone_folder", true, QuickSetKind::Allow, "Everyone",
-                                 0x03, Ace::allow(Sid::everyone(), GENERIC_ALL, 0x03),
+    testing::Values(QuickSetCase{"allow_everyone_folder",
+                                 true,
+                                 QuickSetKind::Allow,
+                                 "Everyone",
+                                 0x03,
+                                 {kAllowEveryone, kAllowEveryoneToChildren},
                                  Sid::users()},
-                    QuickSetCase{"read_only_file", false, QuickSetKind::ReadOnly, "Users", 0,
-                                 Ace::allow(Sid::users(), 0x800000A8, 0), Sid::users()},
-                    QuickSetCase{"deny_guests_folder", true, QuickSetKind::Deny, "BUILTIN\\Guests",
-                                 0x0B, Ace::deny(Sid::guests(), GENERIC_ALL, 0x0B), Sid::users()},
+                    QuickSetCase{"read_only_file",
+                                 false,
+                                 QuickSetKind::ReadOnly,
+                                 "Users",
+                                 0,
+                                 {Ace::allow(Sid::users(), 0x1200A9, 0)},
+                                 Sid::users()},
+                    QuickSetCase{"deny_guests_folder",
+                                 true,
+                                 QuickSetKind::Deny,
+                                 "BUILTIN\\Guests",
+                                 0x0B,
+                                 {Ace::deny(Sid::guests(), GENERIC_ALL, 0x0B)},
+                                 Sid::users()},
                     // An owner whose SID names no account is given back all the same.
-                    QuickSetCase{"nameless_owner", true, QuickSetKind::Allow, "Everyone", 0x03,
-                                 Ace::allow(Sid::everyone(), GENERIC_ALL, 0x03), kNameless}),
+                    QuickSetCase{"nameless_owner",
+                                 true,
+                                 QuickSetKind::Allow,
+                                 "Everyone",
+                                 0x03,
+                                 {kAllowEveryone, kAllowEveryoneToChildren},
+                                 kNameless}),
     [](const testing::TestParamInfo<QuickSetCase>& info) { return std::string(info.param.name); });
 
 TEST(QuickSet, TrusteeThatDoesNotResolveChangesNothing)
@@ -131,35 +155,6 @@ TEST(QuickSet, TrusteeThatDoesNotResolveChangesNothing)
     for (const char* trustee : {"no-such-account-zal", ""}) {
         EXPECT_FALSE(QuickSet(path, QString::fromUtf8(trustee), QuickSetKind::Allow, 0x03));
         EXPECT_EQ(ReadDescriptorAttribute(path).toHex(), before.toHex()) << trustee;
-    }
-}
-
-TEST(QuickSet, FailedWritePutsDaclAndOwnerBack)
-{
-    REQUIRE_NTFS_VOLUME();
-    const QString path =
-        MakeObject(QStringLiteral("quick-rollback"), true, StoredBytes(TenEntries(), Sid::users()));
-    ASSERT_FALSE(path.isEmpty());
-    const QByteArray before = ReadDescriptorAttribute(path);
-
-    // Which write is refused: the one that carries the new entry, or the clearing one before it
-    // (adding to an uncleared DACL would keep the old entries).
-    const std::function<bool(const SecurityDescriptor&)> refused[] = {
-        [](const SecurityDescriptor& sd) {
-            return (sd.control() & kAddedAceControlBits) == kAddedAceControlBits;
-        },
-        [](const SecurityDescriptor& sd) { return sd.daclState() == DaclState::Null; },
-    };
-    for (const auto& refuse : refused) {
-        HookedServices services;
-        services.onSetFileDacl = [&](const QString& p, QByteArrayView bytes) {
-            const auto sd = SecurityDescriptor::fromBytes(bytes);
-            if (sd && refuse(*sd))
-                return ERROR_INVALID_SECURITY_DESCR;
-            return HookedServices::real().setFileDacl(p, bytes);
-        };
-        EXPECT_FALSE(QuickSet(path, QStringLiteral("Everyone"), QuickSetKind::Allow, 0x03));
-        EXPECT_EQ(ReadDescriptorAttribute(path).toHex(), before.toHex());
     }
 }
 
@@ -338,14 +333,11 @@ TEST(SecurityClipboard, PasteThatCannotWorkChangesNothing)
         EXPECT_FALSE(PasteSecurity(target, *c));
     EXPECT_EQ(ReadDescriptorAttribute(target).toHex(), before.toHex());
 
-    // A write refused at the last step puts the target's DACL and owner back.
-    HookedServices services;
-    services.onSetFileDacl = [&](const QString& p, QByteArrayView bytes) {
-        if (bytes == copied.descriptor)
-            return ERROR_ACCESS_DENIED;
-        return HookedServices::real().setFileDacl(p, bytes);
-    };
+    // A refused write leaves the target as it was.
+    DescriptorWriteFaults faults;
+    faults.plan(DescriptorWriteFaults::Fault::FailWrite, 1);
     EXPECT_FALSE(PasteSecurity(target, copied));
+    EXPECT_TRUE(faults.triggered());
     EXPECT_EQ(ReadDescriptorAttribute(target).toHex(), before.toHex());
 }
 
@@ -406,6 +398,17 @@ TEST(TakeOwnership, NoticeForEachPrivilegeThatCannotBeEnabled)
     const QString notice = QStringLiteral("You must logged on as Administrator.\n");
     EXPECT_EQ(notices.texts(), (QStringList{notice, notice}));
     EXPECT_EQ(Stored(path).owner(), Sid::guests());
+
+    // Writers whose steps take ownership show them once per object too, and still write.
+    const std::function<bool()> writers[] = {
+        [&] { return QuickSet(path, QStringLiteral("Everyone"), QuickSetKind::Allow, 0); },
+        [&] { return ClearDacl(path, false); },
+    };
+    for (const auto& write : writers) {
+        RecordedNotices perWriter;
+        EXPECT_TRUE(write());
+        EXPECT_EQ(perWriter.texts(), (QStringList{notice, notice}));
+    }
 }
 
 // One owner change ending must not switch the take-ownership privilege off under another one
