@@ -1,26 +1,23 @@
 #include "zal/advanced/entry_writer.h"
 
+#include "zal/platform/inheritance.h"
 #include "zal/platform/logging.h"
+#include "zal/platform/paths.h"
 #include "zal/platform/security_services.h"
 #include "zal/platform/volumes.h"
-#include "zal/platform/xattr_security.h"
 #include "zal/security/dacl_writer.h"
 #include "zal/security/ownership.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace zal {
 namespace {
 
-constexpr quint32 kGenericBits = GENERIC_ALL | GENERIC_EXECUTE | GENERIC_WRITE | GENERIC_READ;
-
 // The DACL of the folder that holds path on the same volume; nothing at a volume's root.
 std::optional<Acl> ParentDacl(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath() || volumes::isMountPoint(path))
+    const QString parent = paths::parentFolder(path);
+    if (parent.isEmpty() || volumes::isMountPoint(path))
         return std::nullopt;
     SecurityDescriptor sd;
     if (securityServices().readSecurity(parent, &sd) != ERROR_SUCCESS ||
@@ -40,22 +37,6 @@ std::optional<Sid> SidForRowName(const QString& name)
     return std::nullopt;
 }
 
-QList<Ace> StoredForm(const Ace& ace)
-{
-    if (!ace.isAllowOrDeny() || !(ace.mask() & kGenericBits) || ace.isInheritOnly())
-        return {ace};
-    Ace mapped = ace;
-    mapped.setMask(mapGenericFileRights(ace.mask()));
-    const quint8 propagation = ace.flags() & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
-    if (!propagation)
-        return {mapped};
-    mapped.setFlags(ace.flags() &
-                    ~(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | NO_PROPAGATE_INHERIT_ACE));
-    Ace inheritOnly = ace;
-    inheritOnly.setFlags(ace.flags() | INHERIT_ONLY_ACE);
-    return {mapped, inheritOnly};
-}
-
 SecurityDescriptor BuildEntriesDescriptor(const QString& path, const SecurityDescriptor& current,
                                           const EntriesWrite& write, QStringList* unresolved)
 {
@@ -71,8 +52,7 @@ SecurityDescriptor BuildEntriesDescriptor(const QString& path, const SecurityDes
                 unresolved->append(planned.name);
             continue;
         }
-        for (const Ace& ace : StoredForm(Ace(planned.aceType, planned.applyTo, planned.mask, *sid)))
-            dacl.append(ace);
+        dacl.append(Ace(planned.aceType, planned.applyTo, planned.mask, *sid));
     }
     CanonicalizeAcl(&dacl);
 
@@ -104,6 +84,10 @@ WinError WriteEntries(const QString& path, const EntriesWrite& write, QStringLis
     const SecurityDescriptor next = BuildEntriesDescriptor(path, current, write, unresolved);
     if (next.bytes().isEmpty())
         return ERROR_INVALID_SECURITY_DESCR;
+    // Giving the object another owner needs the owner-change privileges around the write.
+    std::optional<OwnerChangePrivileges> privileges;
+    if (next.owner() != current.owner())
+        privileges.emplace();
     const WinError error = services.writeSecurity(path, next);
     qCDebug(lcSecurity) << write.entries.size() << "entries written to" << path << ":"
                         << winErrorName(error);

@@ -156,6 +156,11 @@ private Q_SLOTS:
             << QList<Ace>{Ace::allow(Sid::localSystem(), kFull, 0x00),
                           Ace::allow(Sid::localSystem(), GENERIC_ALL, 0x0B)}
             << 1 << QList<Ace>{Ace::allow(Sid::localSystem(), kFull, 0x03)};
+        // Generic rights are stored as Windows stores them: mapped here, kept for the children.
+        QTest::newRow("generic read passed on")
+            << QList<Ace>{Ace::allow(users, GENERIC_READ, 0x03)} << 1
+            << QList<Ace>{Ace::allow(users, 0x120089, 0x00),
+                          Ace::allow(users, GENERIC_READ | 0x120089, 0x0B)};
         QTest::newRow("deny stays before allow")
             << QList<Ace>{Ace::allow(users, kRead, 0x03), Ace::deny(Sid::guests(), kFull, 0x03)}
             << 2
