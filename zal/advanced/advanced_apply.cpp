@@ -78,7 +78,10 @@ void CAdvancedDlg::ApplyChanges(bool closeAfter)
         const WinError error = WriteEntries(path, write, &unresolved);
         const ApplyOutcome outcome =
             error == ERROR_SUCCESS ? ApplyOutcome::Written : ApplyOutcome::Failed;
-        const QString detail = QString::fromLatin1(winErrorName(error));
+        const QString detail =
+            unresolved.isEmpty()
+                ? QString::fromLatin1(winErrorName(error))
+                : QStringLiteral("no account named %1").arg(unresolved.join(QStringLiteral(", ")));
         QMetaObject::invokeMethod(
             self,
             [self, outcome, detail, childMode] {

@@ -5,6 +5,7 @@
 #include "zal/platform/paths.h"
 #include "zal/platform/security_services.h"
 #include "zal/platform/volumes.h"
+#include "zal/security/account_names.h"
 #include "zal/security/dacl_writer.h"
 #include "zal/security/ownership.h"
 
@@ -30,11 +31,23 @@ std::optional<Acl> ParentDacl(const QString& path)
 
 std::optional<Sid> SidForRowName(const QString& name)
 {
-    if (std::optional<Sid> sid = OwnerSidForName(name))
-        return sid;
-    if (name.startsWith(QLatin1String("S-"), Qt::CaseInsensitive))
-        return Sid::fromString(name);
-    return std::nullopt;
+    if (name.startsWith(QLatin1String("S-"), Qt::CaseInsensitive)) {
+        if (std::optional<Sid> sid = Sid::fromString(name))
+            return sid;
+    }
+    // Rows name accounts without their domain, and a bare name looks up well-known accounts
+    // first without regard to case: the Linux group "users" would become BUILTIN\Users. The
+    // account whose own name is exactly the row's wins.
+    std::optional<Sid> first = OwnerSidForName(name);
+    if (!first || SidToAccountName(*first) == name || name.contains(QLatin1Char('\\')))
+        return first;
+    for (const char* domain : {UnixUserDomain, UnixGroupDomain}) {
+        const std::optional<Sid> sid =
+            LookupTrusteeSid(QString::fromLatin1(domain) + QLatin1Char('\\') + name);
+        if (sid && SidToAccountName(*sid) == name)
+            return sid;
+    }
+    return first;
 }
 
 SecurityDescriptor BuildEntriesDescriptor(const QString& path, const SecurityDescriptor& current,
@@ -75,6 +88,17 @@ SecurityDescriptor BuildEntriesDescriptor(const QString& path, const SecurityDes
 
 WinError WriteEntries(const QString& path, const EntriesWrite& write, QStringList* unresolved)
 {
+    // An entry whose account can't be found would be lost: nothing is written then.
+    QStringList unknown;
+    for (const PlannedAce& planned : write.entries) {
+        if (!SidForRowName(planned.name))
+            unknown.append(planned.name);
+    }
+    if (!unknown.isEmpty()) {
+        if (unresolved)
+            *unresolved = unknown;
+        return ERROR_NONE_MAPPED;
+    }
     SecurityServices& services = securityServices();
     SecurityDescriptor current;
     if (const WinError error = services.readSecurity(path, &current); error != ERROR_SUCCESS) {

@@ -26,12 +26,14 @@ SecurityDescriptor BuildEntriesDescriptor(const QString& path, const SecurityDes
                                           QStringList* unresolved = nullptr);
 
 // Reads the object's descriptor once, builds the new one and writes it in one call (which stores
-// generic rights as Windows does): on failure the object stays as it was.
+// generic rights as Windows does): on failure the object stays as it was. When an entry's
+// account can't be found nothing is written: ERROR_NONE_MAPPED, the names in *unresolved.
 WinError WriteEntries(const QString& path, const EntriesWrite& write,
                       QStringList* unresolved = nullptr);
 
-// The SID an entry row or the owner label stands for: the account of the name
-// ("TrustedInstaller" for the service account), or the SID a name in "S-1-..." form spells.
+// The SID an entry row or the owner label stands for: the SID a name in "S-1-..." form spells,
+// else the account of the name ("TrustedInstaller" for the service account), preferring a Linux
+// user or group whose name is exactly the row's over a well-known account named alike.
 std::optional<Sid> SidForRowName(const QString& name);
 
 } // namespace zal

@@ -571,6 +571,20 @@ private Q_SLOTS:
         QVERIFY(Hex(Stored(path)) != Hex(before));
     }
 
+    void unknownAccountWritesNothing()
+    {
+        REQUIRE_NTFS();
+        const QByteArray before = Descriptor({Ace::allow(Sid::everyone(), kFull, 0x03)});
+        const QString path = MakeObject(QStringLiteral("unknown"), before);
+        Dialog d(path);
+        d.dlg->OnTrusteeChosen(QStringLiteral("no-such-account-here"));
+        QVERIFY(!d.Apply());
+        QCOMPARE(Hex(Stored(path)), Hex(before));
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages.first().contains(QStringLiteral("no-such-account-here")));
+        QCOMPARE(d.list()->rowCount(), 2);
+    }
+
     void failedWriteSaysSoAndKeepsTheRows()
     {
         QTemporaryDir plain; // not NTFS: read works, writes are refused
