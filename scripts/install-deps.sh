@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     ntfs-3g fuse3 libcap2-bin
     fonts-liberation2 fonts-arphic-uming fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth dbus-daemon
 )
 
 missing=()

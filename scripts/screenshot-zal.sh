@@ -2,7 +2,9 @@
 # Renders ZAL's main window under a virtual display for review:
 #   scripts/screenshot-zal.sh [output folder]      (default: build/screenshots/zal)
 # Makes the populated demo NTFS volume, shows it in Browse Mode (browse.png), the same items in
-# Edit Mode (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), then unmounts the volume.
+# Edit Mode (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), the quick-set options
+# dialog (options.png), its trustee menu (trustee_menu.png), the account picker (picker.png) and
+# the right-click menu (list_menu.png), then unmounts the volume.
 # Needs root (ntfs-3g mount), like the NTFS tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,5 +1,7 @@
 #include "zal/app/main_layout.h"
 
+#include <algorithm>
+
 namespace zal {
 
 ToolbarArrangements::ToolbarArrangements(const Rects& r0)
@@ -42,7 +44,7 @@ bool ToolbarArrangements::CaptionShown(int arrangement, int button)
     return false;
 }
 
-MainLayout MainLayout::Compute(QSize client, int h)
+MainLayout MainLayout::Compute(QSize client, int h, int nonNtfsWidth)
 {
     const int w = client.width();
     const int b = client.height() - 25;
@@ -54,8 +56,11 @@ MainLayout MainLayout::Compute(QSize client, int h)
     l.browseList = QRect(0, h + 37, w, b - (h + 37));
     l.menuButton = QRect(0, b + 1, 25, strip);
     l.clipboardButton = QRect(30, b + 1, 25, strip);
-    l.nonNtfsButton = QRect(55, b + 1, 125, strip);
-    l.status = QRect(180, b + 1, w - 185, strip);
+    nonNtfsWidth = std::max(nonNtfsWidth, 125);
+    l.nonNtfsButton = QRect(55, b + 1, nonNtfsWidth, strip);
+    // Without a gap the status text would touch a wider indicator.
+    const int statusLeft = nonNtfsWidth == 125 ? 180 : 55 + nonNtfsWidth + 6;
+    l.status = QRect(statusLeft, b + 1, w - statusLeft - 5, strip);
     return l;
 }
 
@@ -70,6 +75,33 @@ ToolbarArrangements::Rects DesignedToolbarRects(const std::array<int, 6>& kWidth
         x += kWidths[k] + ((k == 0 || k == 3) ? 25 : 0);
     }
     return r;
+}
+
+std::array<int, 6> FitToolbarWidths(const std::array<int, 6>& natural, int arrangement, int room)
+{
+    constexpr int kSquare = 44;
+    std::array<int, 6> widths = natural;
+    int captioned = 0;
+    int squares = 0;
+    for (int k = 0; k < ToolbarArrangements::kButtons; ++k) {
+        widths[k] = std::max(natural[k], kSquare);
+        if (ToolbarArrangements::CaptionShown(arrangement, k))
+            captioned += widths[k];
+        else
+            squares += kSquare;
+    }
+    const int available = room - squares;
+    if (captioned <= available || captioned == 0)
+        return widths;
+    for (int k = 0; k < ToolbarArrangements::kButtons; ++k)
+        if (ToolbarArrangements::CaptionShown(arrangement, k))
+            widths[k] = std::max(kSquare, int(qint64(widths[k]) * available / captioned));
+    return widths;
+}
+
+int ToolbarRoom(int clientWidth)
+{
+    return clientWidth - 2 - 2 * 25 - 2;
 }
 
 } // namespace zal

@@ -41,11 +41,21 @@ struct MainLayout
     QRect nonNtfsButton;
     QRect status;
 
-    static MainLayout Compute(QSize client, int toolbarHeight);
+    // nonNtfsWidth: the "Non-NTFS Volume" indicator's width (at least 125); the status text
+    // starts after it.
+    static MainLayout Compute(QSize client, int toolbarHeight, int nonNtfsWidth = 125);
 };
 
 // The buttons' designed places in pixels: 44 high, side by side with the given widths, a 25-pixel
 // gap after "Add Files or Folders" and after "Deny Access" for the separators.
 ToolbarArrangements::Rects DesignedToolbarRects(const std::array<int, 6>& widths);
+
+// Widths for DesignedToolbarRects so that `arrangement` fits `room` pixels of client width: the
+// buttons that show their captions get their natural widths when these fit, and are narrowed
+// together (not below a square) only by what does not fit.
+std::array<int, 6> FitToolbarWidths(const std::array<int, 6>& natural, int arrangement, int room);
+
+// Client width the six buttons and the two separator gaps may use.
+int ToolbarRoom(int clientWidth);
 
 } // namespace zal

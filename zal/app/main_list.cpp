@@ -39,7 +39,8 @@ struct CMainList::Job
     RowContext context;
     bulk::CWorkingTipDlg* wait = nullptr; // deleted on the GUI thread once the worker is joined
     std::atomic<bool> cancelled{false};
-    quint64 serial = 0; // tells a replaced job's late results from the current job's
+    bool addsPaths = false; // rows the user added: never cancelled by another fill
+    quint64 serial = 0;     // tells a replaced job's late results from the current job's
 };
 
 namespace {
@@ -72,7 +73,16 @@ CMainList::CMainList(int listType, QWidget* parent)
 
 CMainList::~CMainList()
 {
+    m_queued.clear();
     CancelFill();
+}
+
+bool CMainList::QueueBehindAdd(std::function<void()> start)
+{
+    if (!m_job || !m_job->addsPaths)
+        return false;
+    m_queued.push_back(std::move(start));
+    return true;
 }
 
 int CMainList::ListType() const
@@ -225,6 +235,12 @@ void CMainList::FinishJob(quint64 serial)
     m_job.reset();
     viewport()->update();
     PostStatus();
+    if (!m_queued.empty()) {
+        std::function<void()> next = std::move(m_queued.front());
+        m_queued.erase(m_queued.begin());
+        next();
+        return;
+    }
     emit fillFinished();
 }
 
@@ -237,12 +253,15 @@ void CMainList::PostStatus()
 
 void CMainList::AddPaths(const QStringList& paths, bool select)
 {
+    if (QueueBehindAdd([this, paths, select] { AddPaths(paths, select); }))
+        return;
     if (select)
         clearSelection();
     auto job = std::make_unique<Job>();
     job->mode = Job::Append;
     job->paths = paths;
     job->select = select;
+    job->addsPaths = true;
     job->context = m_context;
     StartJob(std::move(job), paths.size() > kWaitDialogThreshold);
 }
@@ -263,6 +282,8 @@ void CMainList::DropPaths(const QStringList& paths)
 
 void CMainList::ListFolder(const QString& folder)
 {
+    if (QueueBehindAdd([this, folder] { ListFolder(folder); }))
+        return;
     CancelFill();
     m_model->Clear();
     auto job = std::make_unique<Job>();
@@ -274,6 +295,8 @@ void CMainList::ListFolder(const QString& folder)
 
 void CMainList::ShowRoots(const QStringList& mountPoints)
 {
+    if (QueueBehindAdd([this, mountPoints] { ShowRoots(mountPoints); }))
+        return;
     CancelFill();
     m_model->Clear();
     auto job = std::make_unique<Job>();
@@ -285,6 +308,8 @@ void CMainList::ShowRoots(const QStringList& mountPoints)
 
 void CMainList::RefreshAllRows(bool checkExists)
 {
+    if (QueueBehindAdd([this, checkExists] { RefreshAllRows(checkExists); }))
+        return;
     CancelFill();
     auto job = std::make_unique<Job>();
     job->mode = Job::Refresh;
@@ -332,6 +357,8 @@ void CMainList::RemoveSelectedRows()
 
 void CMainList::ClearRows()
 {
+    // Emptying the list is the user's own choice; what was still to come goes with it.
+    m_queued.clear();
     CancelFill();
     m_model->Clear();
 }
@@ -369,6 +396,10 @@ void CMainList::dropEvent(QDropEvent* event)
 
 void CMainList::contextMenuEvent(QContextMenuEvent*)
 {
+    if (m_showPopup) {
+        m_showPopup();
+        return;
+    }
     // The choice reaches the main window as a command.
     ui::ShowPopupMenu(1, window()); // "MainPop"
 }

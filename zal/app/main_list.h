@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -35,8 +36,10 @@ public:
     void SetStatusTarget(QObject* target) { m_statusTarget = target; }
     // Shows an error string (the main window's ShowError).
     void SetErrorHandler(std::function<void(int)> handler) { m_showError = std::move(handler); }
+    // Shows the right-click menu (the main window's, with its enabling rules).
+    void SetPopupHandler(std::function<void()> handler) { m_showPopup = std::move(handler); }
 
-    bool IsFilling() const { return m_job != nullptr; }
+    bool IsFilling() const { return m_job != nullptr || !m_queued.empty(); }
     // Stops a running fill and waits for its thread.
     void CancelFill();
 
@@ -77,6 +80,8 @@ protected:
 private:
     struct Job;
     void StartJob(std::unique_ptr<Job> job, bool withWaitDialog);
+    // Queues `start` when rows are being added; false when it may run now.
+    bool QueueBehindAdd(std::function<void()> start);
     Job* CurrentJob(quint64 serial) const;
     void ApplyBatch(quint64 serial, QList<ObjectRow> rows);
     void ApplyRefresh(quint64 serial, QList<QPair<int, ObjectRow>> rows);
@@ -87,6 +92,10 @@ private:
     RowContext m_context;
     QObject* m_statusTarget = nullptr;
     std::function<void(int)> m_showError;
+    std::function<void()> m_showPopup;
+    // Fills asked for while rows are being added; they start in turn when the add is done, so
+    // that no added path is lost to a refresh or a listing.
+    std::vector<std::function<void()>> m_queued;
     std::unique_ptr<Job> m_job;
     QThread* m_thread = nullptr;
     quint64 m_serial = 0;

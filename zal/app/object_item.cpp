@@ -1,6 +1,7 @@
 #include "zal/app/object_item.h"
 
 #include "zal/app/system_icon_table.h"
+#include "zal/platform/file_times.h"
 #include "zal/platform/volumes.h"
 #include "zal/security/access_state.h"
 #include "zal/security/account_names.h"
@@ -57,7 +58,8 @@ QString RootDisplayName(const QString& mountPoint)
 QString CreationDateText(const QString& path)
 {
     const QFileInfo info(path);
-    QDateTime time = info.birthTime();
+    // QFileInfo knows the kernel's birth time only; NTFS through ntfs-3g keeps its own.
+    QDateTime time = creationTime(path).value_or(QDateTime());
     if (!time.isValid())
         time = info.lastModified();
     if (!time.isValid())

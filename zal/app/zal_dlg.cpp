@@ -1,6 +1,7 @@
 #include "zal/app/zal_dlg.h"
 
 #include "zal/app/cmd_advanced.h"
+#include "zal/app/folder_watch.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
@@ -19,9 +20,9 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -75,17 +76,11 @@ CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
         m_app->FillExtensionIconCache();
 
     CreateControls();
-    // The designed widths follow the captions in the window's font, narrowed together when
-    // needed so that all six still fit a window just over 750 pixels wide.
-    std::array<int, 6> widths;
-    int total = 0;
+    // The buttons are as wide as their captions in the window's font; LayoutControls narrows
+    // them only when the window is too narrow for that.
     for (int k = 0; k < 6; ++k)
-        total += widths[k] = std::max(m_toolbar[k]->sizeHint().width(), 44);
-    constexpr int kRoom = 750 - 2 - 2 * 25 - 4;
-    if (total > kRoom)
-        for (int& w : widths)
-            w = std::max(44, w * kRoom / total);
-    m_arrangements = ToolbarArrangements(DesignedToolbarRects(widths));
+        m_naturalWidths[k] = std::max(m_toolbar[k]->sizeHint().width(), 44);
+    m_arrangements = ToolbarArrangements(DesignedToolbarRects(m_naturalWidths));
     UpdateRowContexts();
     m_currentList = m_app->Settings.viewMode == kBrowseMode ? m_browseList : m_editList;
     FillAddressBar();
@@ -93,6 +88,9 @@ CZALDlg::CZALDlg(CZALApp* app, QWidget* parent)
     SwitchView(m_app->Settings.viewMode == kBrowseMode ? kBrowseMode : kEditMode);
     m_clipboard->setEnabled(false);
     m_nonNtfs->hide();
+    ConnectCommands();
+    // Keys are looked at before the focused control gets them (the key table).
+    qApp->installEventFilter(this);
     resize(1150, 688);
     LayoutControls();
 
@@ -115,6 +113,16 @@ CZALDlg::~CZALDlg()
     m_browseList->CancelFill();
 }
 
+void CZALDlg::ConnectCommands()
+{
+    static constexpr int kToolbarCommands[6] = {1006, 1007, 1008, 1009, 1016, 1010};
+    for (int k = 0; k < 6; ++k) {
+        const int id = kToolbarCommands[k];
+        connect(m_toolbar[k], &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+    connect(m_menu, &QPushButton::clicked, this, [this] { OnCommand(1027); });
+}
+
 void CZALDlg::CreateControls()
 {
     for (int k = 0; k < 6; ++k) {
@@ -133,6 +141,7 @@ void CZALDlg::CreateControls()
     for (CMainList* list : {m_editList, m_browseList}) {
         list->SetStatusTarget(this);
         list->SetErrorHandler([this](int id) { ShowError(id); });
+        list->SetPopupHandler([this] { ShowListPopup(); });
         list->SetImages(
             {&m_app->SmallSystemImageList, &m_app->AccessStateIcons, &m_app->OwnerIcon});
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -140,10 +149,7 @@ void CZALDlg::CreateControls()
     }
     connect(m_browseList, &CMainList::folderActivated, this,
             [this](const QString& path, bool denied) {
-                if (denied &&
-                    QMessageBox::warning(this, QStringLiteral("Velmora"),
-                                         LoadResString(StringId::DeniedFolderQuestion),
-                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                if (denied && !AskYesNo(LoadResString(StringId::DeniedFolderQuestion)))
                     return;
                 OpenFolder(path);
             });
@@ -157,11 +163,6 @@ void CZALDlg::CreateControls()
     m_address->setInsertPolicy(QComboBox::NoInsert);
     m_address->setItemDelegate(new IndentDelegate(m_address));
     connect(m_address, &QComboBox::activated, this, &CZALDlg::GoToAddressEntry);
-    connect(m_address->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        const QString text = m_address->lineEdit()->text().trimmed();
-        if (!text.isEmpty() && QFileInfo(text).isDir())
-            OpenFolder(QDir::cleanPath(text));
-    });
 
     m_status = new QLabel(QStringLiteral("::"), this);
     m_menu = new ui::CQORExButton(QStringLiteral("M"), this);
@@ -182,8 +183,8 @@ void CZALDlg::CreateControls()
     m_nonNtfs = new ui::CQORExButton(QStringLiteral("Non-NTFS Volume"), this);
     m_nonNtfs->SetPngIcon(179, 16, true);
 
-    m_folderWatch = new QFileSystemWatcher(this);
-    connect(m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] {
+    m_folderWatch = new FolderWatch(this);
+    connect(m_folderWatch, &FolderWatch::changed, this, [this] {
         // One refresh for a burst of changes.
         if (m_folderChangePosted)
             return;
@@ -288,6 +289,14 @@ void CZALDlg::ShowError(int stringId)
     ShowMessage(QMessageBox::Critical, LoadResString(stringId));
 }
 
+bool CZALDlg::AskYesNo(const QString& text, const QString& caption)
+{
+    if (m_questionSink)
+        return m_questionSink(text);
+    return QMessageBox::warning(this, caption.isEmpty() ? QStringLiteral("Velmora") : caption, text,
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void CZALDlg::ShowMessage(QMessageBox::Icon icon, const QString& text)
 {
     if (m_messageSink) {
@@ -357,11 +366,7 @@ void CZALDlg::RebuildAddressBar()
 
 void CZALDlg::WatchFolder(const QString& path)
 {
-    const QStringList watched = m_folderWatch->directories();
-    if (!watched.isEmpty())
-        m_folderWatch->removePaths(watched);
-    if (!path.isEmpty())
-        m_folderWatch->addPath(path);
+    m_folderWatch->Watch(path);
 }
 
 void CZALDlg::ShowDrives()
@@ -369,6 +374,9 @@ void CZALDlg::ShowDrives()
     WatchFolder(QString());
     m_currentFolder.clear();
     m_folderMount.clear();
+    // Volumes mounted or unmounted while a folder was open are only seen by reading them now.
+    m_app->FillVolumeFileSystems();
+    UpdateRowContexts();
     QStringList roots;
     for (const Volume& v : m_app->VolumeFileSystems)
         roots.append(v.mountPoint);
@@ -411,6 +419,20 @@ void CZALDlg::GoUp()
 void CZALDlg::SyncAddressBar(const QString& path)
 {
     m_entries->Sync(path, volumes::mountPointOf(path));
+    RebuildAddressBar();
+}
+
+void CZALDlg::GoToTypedFolder()
+{
+    QString text = m_address->lineEdit()->text().trimmed();
+    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
+        text = QDir::homePath() + text.mid(1);
+    // A relative path would be taken from the program's working folder, which the user never sees.
+    if (!text.isEmpty() && QDir::isAbsolutePath(text) && QFileInfo(text).isDir()) {
+        OpenFolder(QDir::cleanPath(text));
+        return;
+    }
+    // Not a folder: the bar shows the open folder (or the computer) again.
     RebuildAddressBar();
 }
 
@@ -468,6 +490,9 @@ bool CZALDlg::event(QEvent* event)
         return true;
     case ui::kMsgStartChildApply:
         return HandleAdvancedChildApply(event);
+    case ui::kCommandEventType:
+        OnCommand(static_cast<ui::CommandEvent*>(event)->id());
+        return true;
     default:
         return QDialog::event(event);
     }
@@ -475,6 +500,17 @@ bool CZALDlg::event(QEvent* event)
 
 bool CZALDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && QApplication::activeWindow() == this) {
+        // A key the focused control leaves goes on to its parents; it is looked at once, when
+        // it reaches its first receiver, a control of this window.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        // The address bar's edit field passes its focus on to the combo box.
+        if (widget && (widget == first || widget->focusProxy() == first) &&
+            widget->window() == this)
+            return FilterKey(watched, static_cast<QKeyEvent*>(event));
+        return false;
+    }
     if (watched == m_clipboard && event->type() == QEvent::MouseButtonDblClick) {
         m_clipboardClick->stop();
         ClearClipboardIndicator();
@@ -499,7 +535,7 @@ void CZALDlg::keyPressEvent(QKeyEvent* event)
 void CZALDlg::LayoutControls()
 {
     const int h = m_toolbar[0]->height() > 0 ? m_arrangements.Arrangement(0)[0].height() : 44;
-    const MainLayout l = MainLayout::Compute(size(), h);
+    const MainLayout l = MainLayout::Compute(size(), h, m_nonNtfs->sizeHint().width());
     m_editList->setGeometry(l.editList);
     m_back->setGeometry(l.back);
     m_address->setGeometry(l.addressBar.x(), l.addressBar.y(), l.addressBar.width(),
@@ -509,7 +545,10 @@ void CZALDlg::LayoutControls()
     m_clipboard->setGeometry(l.clipboardButton);
     m_nonNtfs->setGeometry(l.nonNtfsButton);
     m_status->setGeometry(l.status);
-    ApplyToolbarArrangement(ToolbarArrangements::ChooseArrangement(frameGeometry().width()));
+    const int arrangement = ToolbarArrangements::ChooseArrangement(frameGeometry().width());
+    m_arrangements = ToolbarArrangements(
+        DesignedToolbarRects(FitToolbarWidths(m_naturalWidths, arrangement, ToolbarRoom(width()))));
+    ApplyToolbarArrangement(arrangement);
     update(0, height() - 36, width(), 36);
 }
 

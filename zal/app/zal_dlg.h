@@ -2,6 +2,8 @@
 
 #include "zal/app/address_entries.h"
 #include "zal/app/main_layout.h"
+#include "zal/app/menu_rules.h"
+#include "zal/security/quick_set.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -10,19 +12,21 @@
 #include <memory>
 
 class QComboBox;
-class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QSocketNotifier;
 class QFile;
+class QMenu;
 class QTimer;
 
 namespace zal {
 
 namespace ui {
+class CPNGMenu;
 class CQORExButton;
-}
+} // namespace ui
 class CZALApp;
+class FolderWatch;
 class CMainList;
 struct WindowSettings;
 
@@ -70,6 +74,10 @@ public:
     // Where message boxes go; tests catch them instead of showing them.
     using MessageSink = std::function<void(QMessageBox::Icon, const QString&)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    // Yes/No questions with the warning icon go the same way; true for Yes.
+    using QuestionSink = std::function<bool(const QString&)>;
+    void SetQuestionSink(QuestionSink sink) { m_questionSink = std::move(sink); }
+    bool AskYesNo(const QString& text, const QString& caption = QString());
 
     // The security-clipboard indicator: the copied object's path, or cleared.
     void SetClipboardIndicator(const QString& sourcePath);
@@ -102,6 +110,30 @@ public:
     void OnOpenBookmark(int n);                              // 1324 + n
     void OnCheckForUpdates();                                // 32834
 
+    // The command table: every button, menu item and key ends here (commands.cpp).
+    void OnCommand(int id);
+    void OnAddItems();                            // 1006, 32820, Ctrl+O
+    void OnQuickSet(QuickSetKind kind);           // 1007, 1008, 1009
+    void OnChangeOwnerButton();                   // 1016
+    void ChangeOwner(const QString& trusteeName); // after the trustee menu
+    void OnCopySecurity();                        // 32788, Ctrl+C
+    void OnPasteSecurity();                       // 32789, Ctrl+V
+    void OnClearDacl(bool nullDacl);              // 32827, 32829
+    void OnProperties();                          // 32792
+    void OnRemoveFromList();                      // 32830, Delete
+    void OnSendToEditView();                      // 32840
+    void OnSelectAll();                           // Ctrl+A
+    void OnSwitchViewKey();                       // Ctrl+Tab
+    void OnAbout();                               // 32815
+    void OnMainMenu();                            // button 1027
+    void ShowListPopup();                         // right click in a list
+    void GoToTypedFolder();                       // Enter in the address bar
+    // The state the menu enabling rules read, and the rules applied to a prepared popup.
+    MenuState CurrentMenuState() const;
+    void InitPopup(ui::CPNGMenu& menu, QMenu* popup) const;
+    // Where the properties request goes (tests point it at their own bus).
+    void SetPropertiesBusAddress(const QString& address) { m_propertiesBus = address; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +144,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The key table (main_keys.cpp): true when the key must not reach its receiver.
+    bool FilterKey(QObject* receiver, QKeyEvent* event);
 
 private:
     void CreateControls();
@@ -124,6 +158,8 @@ private:
     void UpdateNonNtfsIndicator();
     void StorePlacement();
     void ShowMessage(QMessageBox::Icon icon, const QString& text);
+    void ConnectCommands();
+    void PostCommand(int id);
 
     CZALApp* m_app;
     bool m_placed = false;
@@ -133,6 +169,7 @@ private:
 
     std::array<ui::CQORExButton*, 6> m_toolbar{};
     std::array<QFrame*, 2> m_separators{};
+    std::array<int, 6> m_naturalWidths{};
     ToolbarArrangements m_arrangements;
     int m_arrangement = -1;
     CMainList* m_editList = nullptr;
@@ -147,11 +184,13 @@ private:
     ui::CQORExButton* m_nonNtfs = nullptr;
     std::unique_ptr<AddressEntries> m_entries;
 
-    QFileSystemWatcher* m_folderWatch = nullptr;
+    FolderWatch* m_folderWatch = nullptr;
     bool m_folderChangePosted = false;
     std::unique_ptr<QFile> m_mountInfo;
     QSocketNotifier* m_mountNotifier = nullptr;
     MessageSink m_messageSink;
+    QuestionSink m_questionSink;
+    QString m_propertiesBus;
 };
 
 } // namespace zal

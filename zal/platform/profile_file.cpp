@@ -71,11 +71,25 @@ void ProfileFile::parse(const QString& text)
         Line l;
         l.text = line;
         const int eq = line.indexOf(u'=');
-        if (eq > 0 && !trimmed.startsWith(u';')) {
+        const bool comment = trimmed.startsWith(u';') || trimmed.startsWith(u'#');
+        if (eq > 0 && !comment) {
             l.key = line.left(eq).trimmed();
             l.value = line.mid(eq + 1);
         }
-        m_sections.last().lines.append(l);
+        QList<Line>& section = m_sections.last().lines;
+        if (l.key.isEmpty() && !comment && !trimmed.isEmpty()) {
+            // A stray line right after a key (or after strays that follow one) continues it.
+            for (qsizetype i = section.size() - 1; i >= 0; --i) {
+                if (!section[i].key.isEmpty()) {
+                    section[i].broken = true;
+                    break;
+                }
+                const QString t = section[i].text.trimmed();
+                if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+                    break;
+            }
+        }
+        section.append(l);
     }
 }
 
@@ -107,7 +121,8 @@ ProfileFile::Section* ProfileFile::findSection(const QString& name)
 int ProfileFile::findKey(const Section& section, const QString& key)
 {
     for (int i = 0; i < section.lines.size(); ++i)
-        if (!section.lines[i].key.isEmpty() && sameName(section.lines[i].key, key))
+        if (!section.lines[i].key.isEmpty() && !section.lines[i].broken &&
+            sameName(section.lines[i].key, key))
             return i;
     return -1;
 }
@@ -169,8 +184,11 @@ int ProfileFile::readInt(const QString& section, const QString& key, int default
     return int(quint32(negative ? -result : result));
 }
 
-void ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
+bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    for (const QString& text : {key, value})
+        if (text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0)))
+            return false;
     Section* s = findSection(section);
     if (!s) {
         Section added;
@@ -184,13 +202,14 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         Line& l = s->lines[i];
         l.value = value;
         l.text = l.key + u'=' + value;
-        return;
+        return true;
     }
     // New keys go after the last key of the section, before trailing blank lines.
     int at = s->lines.size();
     while (at > 0 && s->lines[at - 1].text.trimmed().isEmpty())
         --at;
     s->lines.insert(at, Line{key + u'=' + value, key, value});
+    return true;
 }
 
 void ProfileFile::writeInt(const QString& section, const QString& key, int value)

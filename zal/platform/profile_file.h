@@ -38,7 +38,9 @@ public:
     // only when the key is missing.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
 
-    void writeString(const QString& section, const QString& key, const QString& value);
+    // A value holding a line break or NUL can't be stored in a line: it is refused (false) and
+    // the key keeps its old value.
+    bool writeString(const QString& section, const QString& key, const QString& value);
     void writeInt(const QString& section, const QString& key, int value);
     void removeKey(const QString& section, const QString& key);
     void removeSection(const QString& section);
@@ -49,6 +51,9 @@ private:
         QString text; // the line as read, or as written for a new key
         QString key;  // empty for lines that are not key=value
         QString value;
+        // Followed by a line that is neither a key, a section, a comment nor blank: the value
+        // was cut by a line break and is not taken.
+        bool broken = false;
     };
     struct Section
     {

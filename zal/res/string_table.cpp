@@ -21,6 +21,7 @@ constexpr Entry kStrings[] = {
           u"Read permissions;Change permissions;Take ownership;"},
     {186, u"Allow;Deny;"},
     {187, u"Allowed;Read Only;Denied;"},
+    {188, u"%s is a Root directory ,do you want to change Security Settings for it?"},
     {189, u"Clear Access Control List;"
           u"Create a Null DACL\n\nA null DACL grants full access to any user that requests it.;"
           u"Create an empty DACL\n\nAn empty DACL grants no access to the object it is assigned "

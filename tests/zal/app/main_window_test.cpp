@@ -14,9 +14,12 @@
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utime.h>
 
 using namespace zal;
 
@@ -330,6 +333,211 @@ private Q_SLOTS:
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         m_dlg->SetMessageSink([](QMessageBox::Icon, const QString&) {});
         QVERIFY(shown.isEmpty());
+    }
+
+    // A refresh or a view switch while rows are being added waits for the add.
+    void fillsWaitForAnAdd_data()
+    {
+        QTest::addColumn<bool>("switchView");
+        QTest::newRow("refresh") << false;
+        QTest::newRow("view switch") << true;
+    }
+    void fillsWaitForAnAdd()
+    {
+        REQUIRE_NTFS();
+        QFETCH(bool, switchView);
+        const QString folder = testsupport::freshFolder(QStringLiteral("queue%1").arg(switchView));
+        QStringList paths;
+        for (int i = 0; i < 250; ++i) {
+            paths.append(folder + QStringLiteral("/f%1").arg(i));
+            Touch(paths.last());
+        }
+        m_dlg->SwitchView(CZALDlg::kEditMode);
+        CMainList* list = m_dlg->EditList();
+        list->ClearRows();
+        list->AddPaths(paths, false);
+        QVERIFY(list->IsFilling());
+        if (switchView) {
+            m_dlg->SwitchView(CZALDlg::kBrowseMode);
+            m_dlg->SwitchView(CZALDlg::kEditMode);
+        } else {
+            m_dlg->Refresh();
+        }
+        WaitIdle(list);
+        QCOMPARE(list->Model()->rowCount(), 250);
+        list->ClearRows();
+    }
+
+    // Only entries created, deleted or renamed re-list the open folder; a descriptor written to
+    // an entry does not (the selection stays).
+    void folderWatchIgnoresDescriptorWrites_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("relisted");
+        QTest::newRow("owner written") << "owner" << false;
+        QTest::newRow("mode changed") << "chmod" << false;
+        QTest::newRow("renamed") << "rename" << true;
+        QTest::newRow("deleted") << "delete" << true;
+    }
+    void folderWatchIgnoresDescriptorWrites()
+    {
+        REQUIRE_NTFS();
+        QFETCH(QString, change);
+        QFETCH(bool, relisted);
+        const QString folder = testsupport::freshFolder(QStringLiteral("w-") + change);
+        const QString file = folder + QStringLiteral("/a.txt");
+        Touch(file);
+        Touch(folder + QStringLiteral("/b.txt"));
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->OpenFolder(folder);
+        CMainList* list = m_dlg->BrowseList();
+        WaitIdle(list);
+        list->selectAll();
+        QSignalSpy listed(list, &CMainList::fillFinished);
+        if (change == "owner")
+            QVERIFY(TakeOwnership(file, QStringLiteral("SYSTEM")));
+        else if (change == "chmod")
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        else if (change == "rename")
+            QVERIFY(QFile::rename(file, folder + QStringLiteral("/c.txt")));
+        else
+            QVERIFY(QFile::remove(file));
+        if (relisted) {
+            QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 1, 10000);
+        } else {
+            QTest::qWait(400);
+            QCOMPARE(listed.count(), 0);
+            QCOMPARE(list->SelectedCount(), 2);
+        }
+        WaitIdle(list);
+    }
+
+    // A volume mounted while a folder is open is in the drives view after going up.
+    void drivesViewReadsTheVolumesAgain()
+    {
+        REQUIRE_NTFS();
+        const QString folder = testsupport::freshFolder(QStringLiteral("up-mount"));
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->OpenFolder(folder);
+        WaitIdle(m_dlg->BrowseList());
+        QString error;
+        auto volume = testsupport::NtfsVolume::create(32, &error);
+        QVERIFY2(volume, qPrintable(error));
+        QTest::qWait(200); // the mount table's notice arrives while the folder is open
+        m_dlg->GoUp();
+        m_dlg->GoUp();
+        WaitIdle(m_dlg->BrowseList());
+        QCOMPARE(m_dlg->CurrentFolder(), QString());
+        QVERIFY(HasPath(m_dlg->BrowseList()->Model(), volume->mountPoint()));
+        volume.reset();
+        QTest::qWait(200);
+        WaitIdle(m_dlg->BrowseList());
+    }
+
+    // Only absolute paths and "~" go to a folder; anything else shows the open folder again.
+    void typedFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened"); // empty: stays where it was
+        QTest::newRow("relative") << "sub"
+                                  << "";
+        QTest::newRow("dot") << "."
+                             << "";
+        QTest::newRow("a file") << "FILE"
+                                << "";
+        QTest::newRow("absolute") << "ABS"
+                                  << "ABS";
+        QTest::newRow("absolute with a trailing slash") << "ABS/"
+                                                        << "ABS";
+        QTest::newRow("home") << "~" << QDir::homePath();
+    }
+    void typedFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        const QString start = m_plainDir.path();
+        QDir(start).mkdir(QStringLiteral("sub"));
+        Touch(start + QStringLiteral("/file.txt"));
+        const QString abs = start + QStringLiteral("/sub");
+        typed.replace(QStringLiteral("ABS"), abs)
+            .replace(QStringLiteral("FILE"), start + QStringLiteral("/file.txt"));
+        opened.replace(QStringLiteral("ABS"), abs);
+        // A relative path would be found from here.
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(start);
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->OpenFolder(start);
+        WaitIdle(m_dlg->BrowseList());
+        m_dlg->show();
+        QApplication::setActiveWindow(m_dlg);
+        QLineEdit* edit = m_dlg->AddressBar()->lineEdit();
+        edit->setFocus();
+        edit->setText(typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        WaitIdle(m_dlg->BrowseList());
+        QDir::setCurrent(cwd);
+        QCOMPARE(m_dlg->CurrentFolder(), opened.isEmpty() ? start : opened);
+        if (opened.isEmpty())
+            QCOMPARE(edit->text(), start);
+        for (int r = 0; r < m_dlg->BrowseList()->Model()->rowCount(); ++r)
+            QVERIFY(!m_dlg->BrowseList()->Model()->Row(r).texts[kColOwner].isEmpty());
+        QVERIFY(m_dlg->isVisible());
+    }
+
+    // "Date created" is the creation time NTFS keeps, not the last write.
+    void dateCreatedOnNtfs()
+    {
+        REQUIRE_NTFS();
+        const QString folder = testsupport::freshFolder(QStringLiteral("crtime"));
+        const QString file = folder + QStringLiteral("/old.txt");
+        Touch(file);
+        const utimbuf times{978307200, 978307200}; // 2001-01-01
+        QCOMPARE(utime(QFile::encodeName(file).constData(), &times), 0);
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->OpenFolder(folder);
+        WaitIdle(m_dlg->BrowseList());
+        const QString date = m_dlg->BrowseList()->Model()->Row(0).texts[kColDate];
+        QCOMPARE(date.left(10), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // Captions are whole whenever the window is wide enough for them.
+    void toolbarCaptionsAreWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("700") << 700;
+    }
+    void toolbarCaptionsAreWhole()
+    {
+        QFETCH(int, width);
+        m_dlg->resize(width, 600);
+        for (int k = 0; k < 6; ++k) {
+            ui::CQORExButton* b = m_dlg->ToolbarButton(k);
+            if (b->WithText())
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+            QVERIFY(b->geometry().right() < m_dlg->width());
+        }
+        // At 760 pixels not every caption fits; the buttons still stay inside the window.
+        m_dlg->resize(760, 600);
+        QVERIFY(m_dlg->ToolbarButton(5)->geometry().right() < 760);
+        m_dlg->resize(1000, 700);
+    }
+
+    void nonNtfsIndicatorIsWholeAndApart()
+    {
+        m_dlg->SwitchView(CZALDlg::kBrowseMode);
+        m_dlg->OpenFolder(m_plainDir.path());
+        WaitIdle(m_dlg->BrowseList());
+        ui::CQORExButton* indicator = m_dlg->NonNtfsIndicator();
+        QVERIFY(!indicator->isHidden());
+        QVERIFY(indicator->width() >= indicator->sizeHint().width());
+        QLabel* status = nullptr;
+        for (QLabel* l : m_dlg->findChildren<QLabel*>())
+            if (l->text() == m_dlg->StatusText())
+                status = l;
+        QVERIFY(status);
+        QVERIFY(status->geometry().left() > indicator->geometry().right());
     }
 
     void minimumSize()

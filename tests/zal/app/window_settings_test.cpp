@@ -31,6 +31,11 @@ private Q_SLOTS:
         QTest::newRow("any other mode") << "[STATE]\nVIEWMODE=7\n" << 7 << 0 << "";
         QTest::newRow("kept in one byte") << "[STATE]\nVIEWMODE=258\n" << 2 << 0 << "";
         QTest::newRow("keys missing, no mode") << "[STATE]\nOPENPATH=/data\n" << 2 << 0 << "/data";
+        QTest::newRow("value cut by a line break is not taken")
+            << "[STATE]\nOPENPATH=/data/two\nlines\nVIEWMODE=1\n"
+            << 1 << 0 << "";
+        QTest::newRow("comment after a value") << "[STATE]\nOPENPATH=/data\n; note\n"
+                                               << 2 << 0 << "/data";
         QTest::newRow("path cut to 259")
             << "[STATE]\nOPENPATH=/" + QString(300, u'a') << 2 << 0 << "/" + QString(258, u'a');
     }
@@ -67,6 +72,29 @@ private Q_SLOTS:
                  QStringLiteral("[OTHER]\nA=1\n[STATE]\nVIEWMODE=1\nWND_LEFT=10\nWND_TOP=20\n"
                                 "WND_RIGHT=310\nWND_BOTTOM=420\nWND_ISMAX=1\nOPENPATH=\n"));
         QCOMPARE(WindowSettings::read(path), s);
+    }
+
+    // A folder name with a line break can't be stored: the old value stays, the file stays whole.
+    void openPathWithLineBreakKeepsTheOldValue_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("LF") << "/data/a\nVIEWMODE=9";
+        QTest::newRow("CR") << "/data/a\r[OTHER]";
+    }
+    void openPathWithLineBreakKeepsTheOldValue()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("ZAL.ini"));
+        WindowSettings s;
+        s.viewMode = 1;
+        s.setOpenPath(QStringLiteral("/data/old"));
+        QVERIFY(s.write(ini));
+        s.setOpenPath(path);
+        s.write(ini);
+        const WindowSettings back = WindowSettings::read(ini);
+        QCOMPARE(back.openPath, QStringLiteral("/data/old"));
+        QCOMPARE(int(back.viewMode), 1);
     }
 
     void unwritableFileIsLostSilently()
