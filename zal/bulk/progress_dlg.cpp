@@ -109,9 +109,9 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     const ui::DialogUnits du(font());
     setFixedSize(du.Size(314, 112));
     m_status->setGeometry(du.Rect(12, 20, 286, 15));
-    m_status->setText(kStatusText);
+    SetStatusText(kStatusText);
     m_name->setGeometry(du.Rect(12, 35, 286, 15));
-    m_name->setText(QStringLiteral("..."));
+    SetNameText(QStringLiteral("..."));
     m_bar->setGeometry(du.Rect(12, 53, 290, 15));
     m_bar->SetRange(0, 100.0f);
     m_bar->SetPos(0);
@@ -133,14 +133,27 @@ void CProgressDlg::StartWorker()
     m_worker = std::thread([this] { RunChildApply(this); });
 }
 
-QString CProgressDlg::StatusText() const
+namespace {
+
+void ShowFitting(QLabel* label, const QString& text)
 {
-    return m_status->text();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
-QString CProgressDlg::NameText() const
+} // namespace
+
+void CProgressDlg::SetStatusText(const QString& text)
 {
-    return m_name->text();
+    m_statusText = text;
+    ShowFitting(m_status, text);
+}
+
+void CProgressDlg::SetNameText(const QString& text)
+{
+    m_nameText = text;
+    ShowFitting(m_name, text);
 }
 
 void CProgressDlg::reject()
@@ -153,10 +166,9 @@ bool CProgressDlg::event(QEvent* event)
     if (event->type() == ApplyStateEvent::kType) {
         auto* state = static_cast<ApplyStateEvent*>(event);
         if (state->status)
-            m_status->setText(*state->status);
+            SetStatusText(*state->status);
         if (state->name)
-            m_name->setText(
-                m_name->fontMetrics().elidedText(*state->name, Qt::ElideMiddle, m_name->width()));
+            SetNameText(*state->name);
         if (state->startFilling) {
             m_bar->SetMarquee(false);
             m_bar->RestartHighlight();
@@ -231,8 +243,7 @@ void RunChildApply(CProgressDlg* dialog)
                 << (written.cancelled ? ", cancelled" : "");
             if (written.failed > 0) {
                 auto* failures = new ApplyStateEvent;
-                failures->status =
-                    countedText + QStringLiteral(", %1 not written").arg(written.failed);
+                failures->status = countedText + QStringLiteral(", %1 failed").arg(written.failed);
                 poster.Post(failures);
             }
         }

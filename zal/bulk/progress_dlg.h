@@ -47,10 +47,11 @@ public:
     qint64 Failed() const { return m_failed.load(); } // objects that could not be written
 
     ui::CQORProgressCtrl* Bar() const { return m_bar; }
-    QString StatusText() const;
-    QString NameText() const;
-    QLabel* StatusLabel() const { return m_status; }
-    QLabel* NameLabel() const { return m_name; }
+    // The labels' whole texts; shown shortened in the middle when they don't fit.
+    QString StatusText() const { return m_statusText; }
+    QString NameText() const { return m_nameText; }
+    void SetStatusText(const QString& text);
+    void SetNameText(const QString& text);
     QPushButton* CancelButton() const { return m_cancel; }
 
     // For the worker: the cancel flag, whether the dialog is on screen.
@@ -75,6 +76,8 @@ private:
     ui::CQORProgressCtrl* m_bar;
     QLabel* m_status;
     QLabel* m_name;
+    QString m_statusText;
+    QString m_nameText;
     QPushButton* m_cancel;
     std::thread m_worker;
     std::atomic<bool> m_cancelRequested{false};

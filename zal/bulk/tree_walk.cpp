@@ -168,6 +168,7 @@ qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, Walk
             if (kind == EntryKind::Folder) {
                 ++r.folders;
                 queue.push_back(path);
+                r.maxQueued = qMax(r.maxQueued, qint64(queue.size()));
             } else {
                 ++r.files;
             }

@@ -23,6 +23,7 @@ struct WalkReport
     qint64 folders = 0;
     qint64 failed = 0;      // writing passes: entries whose descriptor could not be written
     bool cancelled = false; // stopped between two entries
+    qint64 maxQueued = 0;   // most folders waiting to be listed at once (the walk's memory)
 };
 
 // Told about the walk as it goes, on the walking thread. Implementations keep it cheap: it is

@@ -215,9 +215,8 @@ private slots:
         dialog.StartWorker();
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(dialog.Failed(), qint64(1));
-        QVERIFY2(
-            dialog.StatusText().endsWith(QStringLiteral("(3 Files, 1 Folders), 1 not written")),
-            qPrintable(dialog.StatusText()));
+        QVERIFY2(dialog.StatusText().endsWith(QStringLiteral("(3 Files, 1 Folders), 1 failed")),
+                 qPrintable(dialog.StatusText()));
     }
 
     // A fast walk must not flood the event loop: far fewer updates than entries.

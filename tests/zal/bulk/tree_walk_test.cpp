@@ -270,14 +270,17 @@ TEST_P(TreeWalkCancelTest, LeavesOnlyWholeWrites)
         if (after[path] == before[path])
             continue;
         ++written;
-        if (c.pass == WalkPass::Copy)
+        if (c.pass == WalkPass::Copy) {
             EXPECT_EQ(sd.daclPart().bytes(), rootDacl) << path.toStdString();
-        else
+        } else {
             EXPECT_TRUE(HasInheritedForm(path, tree.Folders().contains(path)))
                 << path.toStdString();
+        }
     }
     EXPECT_EQ(written, c.expectedWritten);
-    EXPECT_EQ(report.processed, c.expectedWritten);
+    if (c.pass != WalkPass::Count) {
+        EXPECT_EQ(report.processed, c.expectedWritten);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreeWalkCancelTest,

@@ -2,8 +2,8 @@
 //
 //   zal_bulk_gallery <output folder> [style]
 //
-// progress_counting.png, progress_writing.png, progress_done.png, replace_children.png,
-// remove_inherit.png and wait_marquee.png.
+// progress_counting.png, progress_writing.png, progress_done.png (with failures),
+// progress_long_texts.png, replace_children.png, remove_inherit.png and wait_marquee.png.
 #include "zal/bulk/progress_dlg.h"
 #include "zal/bulk/remove_inherit_tip_dlg.h"
 #include "zal/bulk/replace_child_permissions_dlg.h"
@@ -62,15 +62,19 @@ int main(int argc, char** argv)
     {
         CProgressDlg progress;
         Save(&progress, QStringLiteral("progress_counting.png"));
-        progress.StatusLabel()->setText(progress.StatusText() +
-                                        QStringLiteral(" (12480 Files, 1375 Folders)"));
-        progress.NameLabel()->setText(QStringLiteral("Quarterly report 2026 (final).xlsx"));
+        progress.SetStatusText(progress.StatusText() +
+                               QStringLiteral(" (12480 Files, 1375 Folders)"));
+        progress.SetNameText(QStringLiteral("Quarterly report 2026 (final).xlsx"));
         progress.Bar()->SetMarquee(false);
         progress.Bar()->SetPos(37);
         Save(&progress, QStringLiteral("progress_writing.png"));
-        progress.StatusLabel()->setText(progress.StatusText() + QStringLiteral(", 3 not written"));
+        progress.SetStatusText(progress.StatusText() + QStringLiteral(", 3 failed"));
         progress.Bar()->SetPos(100);
         Save(&progress, QStringLiteral("progress_done.png"));
+        progress.SetStatusText(progress.StatusText() + QStringLiteral(" and more"));
+        progress.SetNameText(QStringLiteral("A very long file name that would never fit into the "
+                                            "name line of the dialog, kept whole in the tip.txt"));
+        Save(&progress, QStringLiteral("progress_long_texts.png"));
     }
     {
         CReplaceChildPermissionsDlg choice;
