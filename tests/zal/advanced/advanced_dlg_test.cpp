@@ -585,6 +585,29 @@ private Q_SLOTS:
         QCOMPARE(d.list()->rowCount(), 2);
     }
 
+    // Without a main window to hand it to, the dialog runs the progress dialog of the tree apply
+    // itself: the child then inherits the folder's new entry.
+    void childrenReplacedBehindTheProgressDialog()
+    {
+        REQUIRE_NTFS();
+        const QString path = MakeObject(QStringLiteral("progress"), Descriptor({}));
+        const QString child = path + QStringLiteral("/child");
+        QVERIFY(QDir().mkpath(child));
+        QVERIFY(testsecurity::WriteDescriptorAttribute(
+                    child, Descriptor({Ace::allow(Sid::guests(), kFull, 0x03)}))
+                    .isEmpty());
+        Dialog d(path);
+        d.dlg->SetChildModeAsker([] { return 1; });
+        d.dlg->ReplaceChildrenBox()->click();
+        d.dlg->OnCommand(res::kCmdTrusteeEveryone);
+        QVERIFY(d.Apply());
+        const auto sd = SecurityDescriptor::fromBytes(Stored(child));
+        QVERIFY(sd);
+        QCOMPARE(sd->dacl().entries(),
+                 QList<Ace>{Ace::allow(Sid::everyone(), kFull, INHERITED_ACE | 0x03)});
+        QVERIFY(!(sd->control() & SE_DACL_PROTECTED));
+    }
+
     void failedWriteSaysSoAndKeepsTheRows()
     {
         QTemporaryDir plain; // not NTFS: read works, writes are refused
