@@ -103,6 +103,8 @@ void CAdvancedDlg::FinishApply(ApplyOutcome outcome, const QString& detail, int 
     m_applying = false;
     m_list->SetBusy(false);
     SetControlsEnabled(true);
+    // Cancel pressed while the write ran: what was written stays, nothing follows it.
+    const bool cancelled = m_cancel->exchange(false);
 
     if (outcome == ApplyOutcome::Cancelled) {
         SetModified(true);
@@ -128,6 +130,10 @@ void CAdvancedDlg::FinishApply(ApplyOutcome outcome, const QString& detail, int 
     m_list->viewport()->update();
     emit applyFinished(true);
 
+    if (cancelled) {
+        SetModified(true); // e.g. to run the skipped rewrite of the children after all
+        return;
+    }
     if (m_replaceChildren->isChecked() && childMode != bulk::kChildApplyNone)
         RunChildApply(childMode);
     if (m_closeAfterApply)

@@ -56,6 +56,8 @@ public:
 
     void LoadEntries();
     void ApplyChanges(bool closeAfter);
+    // Cancel: closes the dialog, or while an apply runs stops it (what was written stays).
+    void reject() override;
     void RemoveSelectedEntries();
 
     bool IsReadOnly() const { return m_readOnly; }
@@ -117,7 +119,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 
 private:
     enum class ApplyOutcome

@@ -9,6 +9,7 @@
 #include "zal/bulk/remove_inherit_tip_dlg.h"
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/security_services.h"
+#include "zal/platform/write_faults.h"
 #include "zal/res/menu_158.h"
 #include "zal/res/string_table.h"
 #include "zal/ui/png_menu.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +116,23 @@ struct Dialog
             return false;
         return done.first().first().toBool();
     }
+};
+
+// Holds the next descriptor write until released, so that a test can act while it waits.
+class HeldWrite : public DescriptorWriteHook
+{
+public:
+    HeldWrite() { setDescriptorWriteHook(this); }
+    ~HeldWrite() override { setDescriptorWriteHook(nullptr); }
+    int beforeWrite(const QString&, QByteArrayView) override
+    {
+        entered.release();
+        released.acquire();
+        return 0;
+    }
+    void afterWrite(const QString&, int) override {}
+    QSemaphore entered;
+    QSemaphore released;
 };
 
 void SelectAllRows(CACETreeCtrl* list)
@@ -606,6 +625,59 @@ private Q_SLOTS:
         QCOMPARE(sd->dacl().entries(),
                  QList<Ace>{Ace::allow(Sid::everyone(), kFull, INHERITED_ACE | 0x03)});
         QVERIFY(!(sd->control() & SE_DACL_PROTECTED));
+    }
+
+    // Cancel while the folder is written: its write completes whole, the rewrite of the children
+    // and the closing that OK asked for do not follow.
+    void cancelDuringTheWrite()
+    {
+        REQUIRE_NTFS();
+        const QString path = MakeObject(QStringLiteral("cancel"), Descriptor({}));
+        Dialog d(path);
+        int ran = 0;
+        d.dlg->SetChildModeAsker([] { return 1; });
+        d.dlg->SetChildApplyRunner([&](const QString&, int) { ++ran; });
+        d.dlg->ReplaceChildrenBox()->click();
+        d.dlg->OnCommand(res::kCmdTrusteeEveryone);
+        QSignalSpy done(d.dlg.get(), &CAdvancedDlg::applyFinished);
+        {
+            HeldWrite hold;
+            d.dlg->OkButton()->click();
+            QVERIFY(hold.entered.tryAcquire(1, 10000));
+            QVERIFY(d.dlg->IsApplying());
+            QVERIFY(d.list()->IsBusy());
+            QVERIFY(!d.dlg->ChangeOwnerButton()->isEnabled());
+            d.dlg->reject(); // Cancel
+            hold.released.release();
+            QVERIFY(done.wait(10000));
+        }
+        QCOMPARE(Hex(Stored(path)), Hex(Descriptor({Ace::allow(Sid::everyone(), kFull, 0x03)})));
+        QCOMPARE(ran, 0);
+        QCOMPARE(d.dlg->result(), 0);
+        QVERIFY(!d.dlg->IsApplying());
+        QVERIFY(!d.list()->IsBusy());
+        QVERIFY(d.dlg->ChangeOwnerButton()->isEnabled());
+        QVERIFY(d.dlg->ApplyButton()->isEnabled());
+        // Idle again: Cancel now closes.
+        d.dlg->reject();
+        QCOMPARE(d.dlg->result(), int(QDialog::Rejected));
+    }
+
+    void refusedWriteOnTheVolumeChangesNothing()
+    {
+        REQUIRE_NTFS();
+        const QByteArray before = Descriptor({Ace::allow(Sid::everyone(), kFull, 0x03)});
+        const QString path = MakeObject(QStringLiteral("refused"), before);
+        Dialog d(path);
+        d.dlg->OnCommand(res::kCmdTrusteeSystem);
+        DescriptorWriteFaults faults;
+        faults.plan(DescriptorWriteFaults::Fault::FailWrite, 1);
+        QVERIFY(!d.Apply(true));
+        QVERIFY(faults.triggered());
+        QCOMPARE(Hex(Stored(path)), Hex(before));
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.dlg->result(), 0); // still open, the rows kept for another try
+        QCOMPARE(d.list()->rowCount(), 2);
     }
 
     void failedWriteSaysSoAndKeepsTheRows()
