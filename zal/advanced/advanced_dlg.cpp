@@ -93,10 +93,11 @@ CAdvancedDlg::~CAdvancedDlg()
 
 QString CAdvancedDlg::OwnerOfStored() const
 {
-    // The owner a backup stored, when its descriptor carries one.
+    // The owner a stored descriptor carries; a DACL-only one (as backups keep them) names none,
+    // and the object's present owner is shown.
     const auto sd = SecurityDescriptor::fromBytes(*m_stored);
     if (!sd || !sd->owner())
-        return {};
+        return GetOwnerName(m_path);
     return SidToAccountName(*sd->owner());
 }
 
