@@ -1,6 +1,7 @@
 #include "zal/app/zal_dlg.h"
 
 #include "zal/app/admin_offer.h"
+#include "zal/app/cmd_advanced.h"
 #include "zal/app/folder_watch.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
@@ -492,8 +493,7 @@ bool CZALDlg::event(QEvent* event)
             Refresh();
         return true;
     case ui::kMsgStartChildApply:
-        // The recursive apply is started by the commands that prepare it.
-        return true;
+        return HandleAdvancedChildApply(event);
     case ui::kCommandEventType:
         OnCommand(static_cast<ui::CommandEvent*>(event)->id());
         return true;

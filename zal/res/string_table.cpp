@@ -47,6 +47,7 @@ constexpr Entry kStrings[] = {
     {201, u"Please select only one item from the list."},
     {202, u"Please select at least one item."},
     {204, u"Root directory;System Folder;(SYSTEM);"},
+    {207, u"Please save changes of Security settings."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
