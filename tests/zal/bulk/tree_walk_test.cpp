@@ -5,6 +5,7 @@
 #include "tests/zal/security/services_hooks.h"
 #include "zal/bulk/tree_walk.h"
 #include "zal/platform/security_descriptor.h"
+#include "zal/platform/stored_form.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,15 @@ bool HasInheritedForm(const QString& path, bool folder)
                (folder ? InheritedFolderEntries() : InheritedFileEntries(kOldUser));
 }
 
+// The root's DACL part as a copy stores it: generic rights of the root's own entries mapped and
+// split as Windows stores them.
+QByteArray RootDaclAsStored(const QString& root)
+{
+    SecurityDescriptor part = Stored(root).daclPart();
+    part.setDacl(storedForm(part.dacl()));
+    return part.bytes();
+}
+
 class TreeWalkTest : public ::testing::Test
 {
 protected:
@@ -216,7 +226,7 @@ TEST_F(TreeWalkTest, CopyGivesEveryDescendantTheRootsDaclAndKeepsItsOwner)
 {
     Tree tree(QStringLiteral("walk-copy"), true);
     const auto before = tree.Snapshot();
-    const QByteArray rootDacl = Stored(tree.root).daclPart().bytes();
+    const QByteArray rootDacl = RootDaclAsStored(tree.root);
     Listener listener;
     WalkReport report;
     EXPECT_EQ(WalkTree(tree.root, WalkPass::Copy, listener, &report), 6);
@@ -258,7 +268,7 @@ TEST_P(TreeWalkCancelTest, LeavesOnlyWholeWrites)
     const CancelCase& c = GetParam();
     Tree tree(QStringLiteral("walk-cancel-") + QString::fromLatin1(c.name), false);
     const auto before = tree.Snapshot();
-    const QByteArray rootDacl = Stored(tree.root).daclPart().bytes();
+    const QByteArray rootDacl = RootDaclAsStored(tree.root);
     Listener listener;
     listener.cancelWhen = [&](qint64 asked, qint64 processed) {
         return c.cancelAfterWrites < 0 ? asked >= 3 : processed >= c.cancelAfterWrites;
