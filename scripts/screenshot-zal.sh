@@ -2,7 +2,9 @@
 # Renders ZAL's main window under a virtual display for review:
 #   scripts/screenshot-zal.sh [output folder]      (default: build/screenshots/zal)
 # Makes the populated demo NTFS volume, shows it in Browse Mode (browse.png), the same items in
-# Edit Mode (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), then unmounts the volume.
+# Edit Mode (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), the restore dialog after
+# restoring a backup of the volume's items (restore_backup.png) and in defaults mode
+# (restore_defaults.png), then unmounts the volume.
 # Needs root (ntfs-3g mount), like the NTFS tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +15,7 @@ out=${1:-$build/screenshots/zal}
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j2 --target zal_main_window_shot zal-demo-volume
+cmake --build "$build" -j2 --target zal_main_window_shot zal_restore_shot zal-demo-volume
 
 work=$(mktemp -d /tmp/zal-shot-XXXXXX)
 mnt="$work/mnt"
@@ -28,4 +30,5 @@ trap cleanup EXIT
 
 "$build/zal/tools/zal-demo-volume" "$work/demo.img" "$mnt"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/zal/app/zal_main_window_shot" "$out" "$mnt"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$build/zal/backup/zal_restore_shot" "$out" "$mnt"
 echo "Screenshots in $out"
