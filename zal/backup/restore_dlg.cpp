@@ -270,7 +270,8 @@ void CRestoreDlg::StartRestore()
     connect(worker, &RestoreWorker::rowDone, this, &CRestoreDlg::OnRowDone, Qt::QueuedConnection);
     connect(worker, &RestoreWorker::finished, this, &CRestoreDlg::OnRestoreFinished,
             Qt::QueuedConnection);
-    connect(worker, &RestoreWorker::finished, m_thread, &QThread::quit);
+    // Direct: the thread object lives here, and the dialog waits for the thread to end.
+    connect(worker, &RestoreWorker::finished, m_thread, &QThread::quit, Qt::DirectConnection);
     connect(m_thread, &QThread::finished, worker, &QObject::deleteLater);
     m_thread->start();
 }
@@ -405,7 +406,7 @@ void CRestoreDlg::reject()
 {
     // Escape closes like the title bar's button, and likewise not while restoring.
     if (!IsRestoring())
-        close();
+        QDialog::reject();
 }
 
 void CRestoreDlg::ShowMessage(const QString& text)

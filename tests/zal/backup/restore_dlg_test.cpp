@@ -9,6 +9,7 @@
 #include "zal/platform/security_descriptor.h"
 #include "zal/security/default_descriptors.h"
 #include "zal/security/security_clipboard.h"
+#include "zal/security/user_values.h"
 #include "zal/ui/private_messages.h"
 #include "zal/ui/qor_progress_ctrl.h"
 
@@ -104,6 +105,7 @@ class RestoreDlgTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void backupModeRestoresEveryRow();
     void unreadableFiles_data();
     void unreadableFiles();
@@ -112,6 +114,12 @@ private slots:
     void closingIsRefusedWhileRestoring();
     void layout();
 };
+
+void RestoreDlgTest::initTestCase()
+{
+    SetCurrentUserName(QueryCurrentUserName());
+    SetCurrentUserGroups(QueryCurrentUserGroups(CurrentUserName()));
+}
 
 void RestoreDlgTest::backupModeRestoresEveryRow()
 {
@@ -141,7 +149,8 @@ void RestoreDlgTest::backupModeRestoresEveryRow()
                           QStringLiteral("gone.txt")}));
     QCOMPARE(Column(model, kRestoreColPath), (QStringList{file, sub, gone}));
     QCOMPARE(Column(model, kRestoreColOwner), QStringList(3, QStringLiteral("SYSTEM")));
-    QCOMPARE(Column(model, kRestoreColAccess).first(), QStringLiteral("Allowed"));
+    // Users may read: the current user (root) is one of them.
+    QCOMPARE(Column(model, kRestoreColAccess).first(), QStringLiteral("Read Only"));
     QCOMPARE(model->Row(1).kind, int(kRestoreKindFolder));
     QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Status"));
@@ -321,6 +330,7 @@ void RestoreDlgTest::copyAndView()
 
     dialog->ViewSelectedRow();
     const QRect second = dialog->List()->visualRect(dialog->Model()->index(1, 1));
+    QTest::mouseClick(dialog->List()->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(dialog->List()->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(viewed, (QStringList{QStringLiteral("/data/report.odt %1 file").arg(descriptor.size()),
                                   QStringLiteral("/data/photos 20 file")}));
