@@ -78,8 +78,11 @@ QIcon RestoreListModel::RowIcon(const RestoreRow& row) const
         return m_iconProvider.icon(QFileIconProvider::Drive);
     case kRestoreKindFolder:
         return m_iconProvider.icon(QFileIconProvider::Folder);
-    default:
-        return m_iconProvider.icon(QFileInfo(row.path));
+    default: {
+        // A file deleted since the backup still gets the file icon.
+        const QIcon icon = m_iconProvider.icon(QFileInfo(row.path));
+        return icon.isNull() ? m_iconProvider.icon(QFileIconProvider::File) : icon;
+    }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "zal/platform/security_services.h"
 #include "zal/security/account_names.h"
 #include "zal/security/default_descriptors.h"
+#include "zal/security/user_values.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     const QString folder = QDir::cleanPath(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out);
     zal::DefaultDescriptors();
+    zal::SetCurrentUserName(zal::QueryCurrentUserName());
+    zal::SetCurrentUserGroups(zal::QueryCurrentUserGroups(zal::CurrentUserName()));
 
     QStringList items;
     for (const QFileInfo& info :
@@ -76,7 +79,7 @@ int main(int argc, char** argv)
 
     QWidget owner;
     auto* dialog = new zal::CRestoreDlg(backup, zal::RestoreMode::Backup, &owner);
-    dialog->resize(900, 520);
+    dialog->resize(1000, 520);
     dialog->show();
     QEventLoop loop;
     QObject::connect(dialog, &zal::CRestoreDlg::restoreFinished, &loop, &QEventLoop::quit);
