@@ -63,6 +63,12 @@ QString ntfsUnavailableReason()
 
 std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error)
 {
+    return createAt(sizeMiB, QString(), error);
+}
+
+std::unique_ptr<NtfsVolume> NtfsVolume::createAt(int sizeMiB, const QString& mountPoint,
+                                                 QString* error)
+{
     const QString why = ntfsUnavailableReason();
     if (!why.isEmpty()) {
         if (error)
@@ -76,7 +82,7 @@ std::unique_ptr<NtfsVolume> NtfsVolume::create(int sizeMiB, QString* error)
         return nullptr;
     }
     v->m_image = v->m_dir.filePath(QStringLiteral("volume.img"));
-    v->m_mount = v->m_dir.filePath(QStringLiteral("mnt"));
+    v->m_mount = mountPoint.isEmpty() ? v->m_dir.filePath(QStringLiteral("mnt")) : mountPoint;
     QDir().mkpath(v->m_mount);
     {
         // Lets scripts/ntfs-cleanup.sh tell a volume left by a dead test from one in use.

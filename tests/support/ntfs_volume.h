@@ -12,6 +12,9 @@ class NtfsVolume
 {
 public:
     static std::unique_ptr<NtfsVolume> create(int sizeMiB, QString* error);
+    // The same, mounted on an existing empty folder (e.g. inside another volume's tree).
+    static std::unique_ptr<NtfsVolume> createAt(int sizeMiB, const QString& mountPoint,
+                                                QString* error);
     ~NtfsVolume();
 
     NtfsVolume(const NtfsVolume&) = delete;

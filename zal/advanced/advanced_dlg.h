@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -12,13 +13,16 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QThread;
 
 namespace zal {
 
 namespace ui {
+class CPNGMenu;
 class CQORExButton;
-}
+} // namespace ui
 class CACETreeCtrl;
 
 // The "Advanced Security Settings" dialog: edits the DACL and the owner of one file or folder entry
@@ -77,8 +81,12 @@ public:
     // The inheritance box was clicked (after its state changed).
     void OnInheritClicked();
 
+    // Greys, checks and removes the items of a popup of menu 158 before it shows (entry popup 4,
+    // scope popup 3) by the selection, the clipboard and the read-only state.
+    void InitPopup(ui::CPNGMenu& menu, QMenu* popup, int position);
+
     // Where the dialog's message boxes go; tests catch them.
-    using MessageSink = std::function<void(const QString& text)>;
+    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString& text)>;
     void SetMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
     // The file names export and import ask for; tests answer without a dialog. An empty name
     // stands for a cancelled file dialog.
@@ -90,6 +98,9 @@ public:
     // The replace-children choice (0 cancelled, 1 or 2 the ChildApplyMode); tests answer.
     using ChildModeAsker = std::function<int()>;
     void SetChildModeAsker(ChildModeAsker asker) { m_askChildMode = std::move(asker); }
+    // Runs the rewrite of the children after a successful apply; by default the progress dialog.
+    using ChildApplyRunner = std::function<void(const QString& folder, int childMode)>;
+    void SetChildApplyRunner(ChildApplyRunner runner) { m_childApplyRunner = std::move(runner); }
 
     // Copy, paste, export and import of entries.
     void CopyEntries();
@@ -103,19 +114,29 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
+    enum class ApplyOutcome
+    {
+        Written,
+        Failed,
+        Cancelled,
+    };
+
     void CreateControls();
+    QString OwnerOfStored() const;
+    QString AskFileName(bool save);
+    void RunChildApply(int childMode);
     void LayoutControls();
     void SetModified(bool modified);
     void SetControlsEnabled(bool enabled);
     void ShowTrusteePopup();
-    void PreparePopup(QMenu* popup, int position);
-    void ShowMessage(const QString& text);
-    void FinishApply(bool written, int childMode);
+    void ShowMessage(QMessageBox::Icon icon, const QString& text);
+    void FinishApply(ApplyOutcome outcome, const QString& detail, int childMode);
     void CreateEmptyDacl();
     void SetScope(int command);
     void Reload();
@@ -129,6 +150,7 @@ private:
     bool m_applying = false;
     bool m_closeAfterApply = false;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    QThread* m_worker = nullptr;
 
     QLabel* m_objectLabel = nullptr;
     QLabel* m_objectName = nullptr;
@@ -149,6 +171,7 @@ private:
     FileNameAsker m_askFileName;
     InheritChoiceAsker m_askInheritChoice;
     ChildModeAsker m_askChildMode;
+    ChildApplyRunner m_childApplyRunner;
 };
 
 // Opens the dialog read-only on a descriptor stored elsewhere (a backup): the rows of that

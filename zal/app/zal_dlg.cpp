@@ -1,5 +1,6 @@
 #include "zal/app/zal_dlg.h"
 
+#include "zal/app/cmd_advanced.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
@@ -466,8 +467,7 @@ bool CZALDlg::event(QEvent* event)
             Refresh();
         return true;
     case ui::kMsgStartChildApply:
-        // The recursive apply is started by the commands that prepare it.
-        return true;
+        return HandleAdvancedChildApply(event);
     default:
         return QDialog::event(event);
     }

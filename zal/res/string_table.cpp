@@ -48,6 +48,7 @@ constexpr Entry kStrings[] = {
     {204, u"Root directory;System Folder;(SYSTEM);"},
     {205, u"Succeed;Failed;File not found;"},
     {206, u"Restore security settings to the default settings"},
+    {207, u"Please save changes of Security settings."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -23,6 +23,7 @@ constexpr int OnlyNtfs = 200;              // operation needs NTFS
 constexpr int SelectOnlyOne = 201;
 constexpr int SelectAtLeastOne = 202;
 constexpr int DefaultLocationClasses = 204; // "Root directory;System Folder;(SYSTEM);"
+constexpr int PleaseSaveChanges = 207;      // export refused while changes are unsaved
 } // namespace StringId
 
 // The text of a string-table entry; empty when the table has no such number.

@@ -20,6 +20,8 @@ public:
     std::function<zal::WinError(const QString&, QByteArrayView)> onSetFileDacl;
     std::function<zal::WinError(const QString&, const zal::Sid&)> onSetOwner;
     std::function<zal::WinError(zal::Privilege, bool)> onEnablePrivilege;
+    std::function<zal::WinError(const QString&, zal::SecurityDescriptor*)> onReadSecurity;
+    std::function<zal::WinError(const QString&, const zal::SecurityDescriptor&)> onWriteSecurity;
 
     zal::WinError getFileDacl(const QString& path, QByteArray* descriptor) override
     {
@@ -33,11 +35,11 @@ public:
     }
     zal::WinError readSecurity(const QString& path, zal::SecurityDescriptor* sd) override
     {
-        return real().readSecurity(path, sd);
+        return onReadSecurity ? onReadSecurity(path, sd) : real().readSecurity(path, sd);
     }
     zal::WinError writeSecurity(const QString& path, const zal::SecurityDescriptor& sd) override
     {
-        return real().writeSecurity(path, sd);
+        return onWriteSecurity ? onWriteSecurity(path, sd) : real().writeSecurity(path, sd);
     }
     zal::WinError getOwner(const QString& path, zal::Sid* owner) override
     {
