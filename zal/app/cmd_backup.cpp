@@ -48,9 +48,9 @@ void CZALDlg::OnCreateBackup()
     qCDebug(lcApp) << "backup" << fileName << ":" << result.written << "of" << items.size()
                    << "items" << (result.ok ? "saved" : "failed") << result.error;
     if (!result.ok)
-        ShowMessage(QMessageBox::Critical,
-                    QStringLiteral("An error occurred while writing %1.\n%2")
-                        .arg(fileName, result.error));
+        ShowMessage(
+            QMessageBox::Critical,
+            QStringLiteral("An error occurred while writing %1.\n%2").arg(fileName, result.error));
 }
 
 namespace {

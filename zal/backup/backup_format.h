@@ -57,8 +57,7 @@ enum class BackupReadStatus
 QByteArray BuildBackupHeader(const QString& creationTime, quint32 count);
 // One record followed by its descriptor; texts longer than their room are cut to the room less
 // one character.
-QByteArray BuildBackupRecord(const QString& path, const QString& owner,
-                             QByteArrayView descriptor);
+QByteArray BuildBackupRecord(const QString& path, const QString& owner, QByteArrayView descriptor);
 
 // Reads a backup file's contents without trusting them: a count beyond the records present, a
 // record or descriptor cut short and texts without their terminator end the reading or the text

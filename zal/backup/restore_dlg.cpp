@@ -1,5 +1,6 @@
 #include "zal/backup/restore_dlg.h"
 
+#include "zal/advanced/advanced_dlg.h"
 #include "zal/backup/restore_list_model.h"
 #include "zal/backup/restore_worker.h"
 #include "zal/platform/logging.h"
@@ -15,7 +16,6 @@
 #include "zal/ui/ui_environment.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -29,13 +29,14 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTreeView>
+#include <algorithm>
 
 namespace zal {
 namespace {
 
-constexpr int kStatusWords = 205;     // "Succeed;Failed;File not found;"
-constexpr int kDefaultsText = 206;    // description of defaults mode
-constexpr int kIndicatorWords = 182;  // field 0: "(Backup)"
+constexpr int kStatusWords = 205;    // "Succeed;Failed;File not found;"
+constexpr int kDefaultsText = 206;   // description of defaults mode
+constexpr int kIndicatorWords = 182; // field 0: "(Backup)"
 constexpr QColor kBandColor(0, 175, 125);
 constexpr int kRowHeight = 25;
 
@@ -71,6 +72,8 @@ CRestoreDlg::CRestoreDlg(const QString& backupPath, RestoreMode mode, QWidget* p
     setMinimumSize(kMinimumSize);
     resize(820, 560);
     m_description = mode == RestoreMode::Backup ? backupPath : LoadResString(kDefaultsText);
+    m_viewer = [](QWidget* owner, const QString& path, const QByteArray& descriptor,
+                  bool isFolder) { ShowDescriptorReadOnly(owner, path, descriptor, isFolder); };
     m_chooseFile = [](QWidget* owner) {
         return QFileDialog::getOpenFileName(owner, QString(), QString(), BackupFileFilter());
     };
@@ -96,8 +99,7 @@ void CRestoreDlg::CreateControls()
     m_list = new QTreeView(this);
     m_list->setObjectName(QStringLiteral("list%1").arg(kIdList));
     m_list->setModel(m_model);
-    ui::SetupCustomDrawList(m_list, kRowHeight,
-                            ui::kListExplorerLook | ui::kListHeaderDragDrop);
+    ui::SetupCustomDrawList(m_list, kRowHeight, ui::kListExplorerLook | ui::kListHeaderDragDrop);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setItemsExpandable(false);
@@ -191,9 +193,9 @@ void CRestoreDlg::paintEvent(QPaintEvent*)
         p.setFont(font());
         p.setPen(palette().color(QPalette::WindowText));
         const QRect descriptionRect(QPoint(15, 50), QPoint(right - 1, 100 - 1));
-        p.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   fontMetrics().elidedText(m_description, Qt::ElideMiddle,
-                                            descriptionRect.width() - 15));
+        p.drawText(
+            descriptionRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            fontMetrics().elidedText(m_description, Qt::ElideMiddle, descriptionRect.width() - 15));
         const QRect timeRect(QPoint(160, bottom - 55), QPoint(right - 1, bottom - 1));
         p.drawText(timeRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_timeText);
     }
@@ -324,8 +326,7 @@ void CRestoreDlg::CopySelectedRow()
     clipboard.descriptor = row.descriptor;
     clipboard.ownerName = row.owner();
     clipboard.sourcePath = row.path;
-    const QString indicator =
-        row.path + QLatin1Char(' ') + LoadResStringField(kIndicatorWords, 0);
+    const QString indicator = row.path + QLatin1Char(' ') + LoadResStringField(kIndicatorWords, 0);
     if (m_setIndicator)
         m_setIndicator(indicator);
 }
@@ -338,8 +339,6 @@ void CRestoreDlg::ViewSelectedRow()
     const RestoreRow& row = m_model->Row(rows.first());
     if (m_viewer)
         m_viewer(this, row.path, row.descriptor, row.kind != kRestoreKindFile);
-    else
-        qCWarning(lcSecurity) << "no viewer for saved descriptors";
 }
 
 void CRestoreDlg::ShowPopup()

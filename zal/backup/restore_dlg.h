@@ -54,7 +54,7 @@ public:
     {
         m_messageSink = std::move(sink);
     }
-    // Shows a saved descriptor read-only (the advanced dialog).
+    // Shows a saved descriptor read-only; the advanced dialog unless set.
     using DescriptorViewer = std::function<void(QWidget* parent, const QString& path,
                                                 const QByteArray& descriptor, bool isFolder)>;
     void SetDescriptorViewer(DescriptorViewer viewer) { m_viewer = std::move(viewer); }

@@ -43,8 +43,8 @@ QList<RestoreRow> MakeDefaultRows(const QList<DefaultLocationRow>& locations)
     for (const DefaultLocationRow& location : locations) {
         RestoreRow row;
         row.path = location.path;
-        row.kind = location.kind == DefaultLocationKind::Root ? kRestoreKindRoot
-                                                                : kRestoreKindFolder;
+        row.kind =
+            location.kind == DefaultLocationKind::Root ? kRestoreKindRoot : kRestoreKindFolder;
         row.state = int(location.accessState);
         row.descriptor = location.descriptor;
         row.texts[kRestoreColName] = location.classText;

@@ -100,12 +100,13 @@ TEST_P(BackupFileNameTest, ExtensionRule)
               QString::fromUtf8(GetParam().stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BackupFileNameTest,
-    testing::Values(NameCase{"/tmp/b", "/tmp/b.SBAK"}, NameCase{"/tmp/b.sbak", "/tmp/b.sbak"},
-                    NameCase{"/tmp/b.SBaK", "/tmp/b.SBaK"}, NameCase{"/tmp/b.bak", "/tmp/b.bak.SBAK"},
-                    NameCase{"/tmp/bSBAK", "/tmp/bSBAK.SBAK"},
-                    NameCase{"/tmp/b.SBAK.txt", "/tmp/b.SBAK.txt.SBAK"}));
+INSTANTIATE_TEST_SUITE_P(Names, BackupFileNameTest,
+                         testing::Values(NameCase{"/tmp/b", "/tmp/b.SBAK"},
+                                         NameCase{"/tmp/b.sbak", "/tmp/b.sbak"},
+                                         NameCase{"/tmp/b.SBaK", "/tmp/b.SBaK"},
+                                         NameCase{"/tmp/b.bak", "/tmp/b.bak.SBAK"},
+                                         NameCase{"/tmp/bSBAK", "/tmp/bSBAK.SBAK"},
+                                         NameCase{"/tmp/b.SBAK.txt", "/tmp/b.SBAK.txt.SBAK"}));
 
 TEST(BackupFormat, CreationTimeText)
 {
@@ -130,8 +131,8 @@ QByteArray WithU32(QByteArray file, qsizetype at, quint32 value)
     return file;
 }
 
-constexpr qsizetype kRecord2 = 104 + 732 + 28;      // second record's offset
-constexpr qsizetype kLength2 = kRecord2 + 728;      // its length field
+constexpr qsizetype kRecord2 = 104 + 732 + 28; // second record's offset
+constexpr qsizetype kLength2 = kRecord2 + 728; // its length field
 
 struct DamageCase
 {

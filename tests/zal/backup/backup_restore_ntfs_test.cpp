@@ -34,7 +34,8 @@ QByteArray StoredBytes(const QList<Ace>& entries, const Sid& owner, quint16 cont
 
 SecurityDescriptor Stored(const QString& path)
 {
-    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path)).value_or(SecurityDescriptor());
+    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path))
+        .value_or(SecurityDescriptor());
 }
 
 // An object in the case's folder with the given stored descriptor; empty path on failure.
@@ -54,10 +55,11 @@ QString MakeObject(const QString& folder, const QString& name, bool isFolder,
     return path;
 }
 
-const QByteArray kSaved = StoredBytes({Ace::allow(Sid::users(), 0x1200A9, 0x03),
-                                       Ace::allow(Sid::administrators(), 0x1F01FF, 0x03)},
-                                      Sid::localSystem(), SE_DACL_PROTECTED);
-const QByteArray kChanged = StoredBytes({Ace::allow(Sid::everyone(), 0x1F01FF, 0)}, Sid::users(), 0);
+const QByteArray kSaved = StoredBytes(
+    {Ace::allow(Sid::users(), 0x1200A9, 0x03), Ace::allow(Sid::administrators(), 0x1F01FF, 0x03)},
+    Sid::localSystem(), SE_DACL_PROTECTED);
+const QByteArray kChanged =
+    StoredBytes({Ace::allow(Sid::everyone(), 0x1F01FF, 0)}, Sid::users(), 0);
 
 BackupContents ReadFile(const QString& path)
 {
@@ -103,9 +105,8 @@ TEST(BackupWriter, ItemWhoseDaclCantBeReadGetsNoRecord)
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->owner());
     EXPECT_FALSE(saved->group());
-    EXPECT_EQ(QFileInfo(file).size(),
-              104 + 2 * 732 + contents.items[0].descriptor.size() +
-                  contents.items[1].descriptor.size());
+    EXPECT_EQ(QFileInfo(file).size(), 104 + 2 * 732 + contents.items[0].descriptor.size() +
+                                          contents.items[1].descriptor.size());
 }
 
 TEST(BackupWriter, NothingReadableGivesTheHeaderAlone)
@@ -207,8 +208,7 @@ class BadSavedDescriptorTest : public testing::TestWithParam<BadDescriptorCase>
 TEST_P(BadSavedDescriptorTest, FailsAndLeavesTheObjectAsItWas)
 {
     REQUIRE_NTFS_VOLUME();
-    const QString folder =
-        testsupport::freshFolder(QStringLiteral("bad_") + GetParam().name);
+    const QString folder = testsupport::freshFolder(QStringLiteral("bad_") + GetParam().name);
     const QString path = MakeObject(folder, QStringLiteral("object"), false, kChanged);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(RestoreSecurity(path, GetParam().bytes, QStringLiteral("SYSTEM")),
@@ -216,7 +216,10 @@ TEST_P(BadSavedDescriptorTest, FailsAndLeavesTheObjectAsItWas)
     EXPECT_EQ(ReadDescriptorAttribute(path), kChanged);
 }
 
-QByteArray DaclPart() { return SecurityDescriptor::fromBytes(kSaved)->daclPart().bytes(); }
+QByteArray DaclPart()
+{
+    return SecurityDescriptor::fromBytes(kSaved)->daclPart().bytes();
+}
 
 QByteArray Patched(QByteArray bytes, qsizetype at, QByteArray with)
 {
@@ -228,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     Descriptors, BadSavedDescriptorTest,
     testing::Values(
         BadDescriptorCase{"cut_short", DaclPart().left(DaclPart().size() - 4)},
-        BadDescriptorCase{"dacl_offset_beyond", Patched(DaclPart(), 16, QByteArray::fromHex("00100000"))},
+        BadDescriptorCase{"dacl_offset_beyond",
+                          Patched(DaclPart(), 16, QByteArray::fromHex("00100000"))},
         BadDescriptorCase{"wrong_revision", Patched(DaclPart(), 0, QByteArray::fromHex("02"))},
         BadDescriptorCase{"no_dacl", Patched(DaclPart(), 2, QByteArray::fromHex("0080"))},
         BadDescriptorCase{"random", QByteArray::fromHex("deadbeefdeadbeefdeadbeefdeadbeef00")}),
@@ -238,10 +242,12 @@ TEST(Restore, DeletedObjectIsNotFound)
 {
     REQUIRE_NTFS_VOLUME();
     const QString folder = testsupport::freshFolder(QStringLiteral("restore_deleted"));
-    EXPECT_EQ(RestoreSecurity(folder + QStringLiteral("/gone"), DaclPart(), QStringLiteral("SYSTEM")),
-              RestoreOutcome::NotFound);
-    EXPECT_EQ(RestoreSecurity(QStringLiteral("relative/name"), DaclPart(), QStringLiteral("SYSTEM")),
-              RestoreOutcome::NotFound);
+    EXPECT_EQ(
+        RestoreSecurity(folder + QStringLiteral("/gone"), DaclPart(), QStringLiteral("SYSTEM")),
+        RestoreOutcome::NotFound);
+    EXPECT_EQ(
+        RestoreSecurity(QStringLiteral("relative/name"), DaclPart(), QStringLiteral("SYSTEM")),
+        RestoreOutcome::NotFound);
 }
 
 TEST(Restore, WorkerPassesOverUnselectedAndEmptyRows)
@@ -257,18 +263,16 @@ TEST(Restore, WorkerPassesOverUnselectedAndEmptyRows)
                           {3, c, QByteArray(), QStringLiteral("SYSTEM"), true}});
     QList<std::array<int, 3>> reports;
     int finished = 0;
-    QObject::connect(&worker, &RestoreWorker::rowDone,
-                     [&](int row, int outcome, int position) {
-                         reports.append({row, outcome, position});
-                     });
+    QObject::connect(&worker, &RestoreWorker::rowDone, [&](int row, int outcome, int position) {
+        reports.append({row, outcome, position});
+    });
     QObject::connect(&worker, &RestoreWorker::finished, [&] { ++finished; });
     worker.run();
     EXPECT_EQ(finished, 1);
-    const QList<std::array<int, 3>> expected = {
-        {0, int(RestoreOutcome::Succeeded), 1},
-        {1, int(RestoreOutcome::NotFound), 2},
-        {2, int(RestoreOutcome::Skipped), 3},
-        {3, int(RestoreOutcome::Skipped), 4}};
+    const QList<std::array<int, 3>> expected = {{0, int(RestoreOutcome::Succeeded), 1},
+                                                {1, int(RestoreOutcome::NotFound), 2},
+                                                {2, int(RestoreOutcome::Skipped), 3},
+                                                {3, int(RestoreOutcome::Skipped), 4}};
     EXPECT_EQ(reports, expected);
     EXPECT_EQ(Stored(a).dacl(), SecurityDescriptor::fromBytes(kSaved)->dacl());
     EXPECT_EQ(ReadDescriptorAttribute(b), kChanged);

@@ -65,7 +65,8 @@ QString MakeObject(const QString& path, bool folder, const QByteArray& descripto
 
 SecurityDescriptor Stored(const QString& path)
 {
-    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path)).value_or(SecurityDescriptor());
+    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path))
+        .value_or(SecurityDescriptor());
 }
 
 // Counts the "refresh the visible list" messages the dialog posts.
@@ -276,7 +277,8 @@ void RestoreDlgTest::defaultsModeWritesOnlyCheckedRows()
 
     QVERIFY(RunRestore(dialog));
     QCOMPARE(Column(model, kRestoreColStatusOrFs), fileSystems);
-    const SecurityDescriptor windowsRoot = *SecurityDescriptor::fromBytes(defaults.windowsDriveRoot);
+    const SecurityDescriptor windowsRoot =
+        *SecurityDescriptor::fromBytes(defaults.windowsDriveRoot);
     QCOMPARE(Stored(checkedRoot).dacl(), windowsRoot.dacl());
     QCOMPARE(Stored(checkedRoot).control() & SE_DACL_PROTECTED, int(SE_DACL_PROTECTED));
     QCOMPARE(Stored(checkedRoot).owner()->toString(), Sid::users().toString());

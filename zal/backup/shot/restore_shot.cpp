@@ -16,10 +16,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QEventLoop>
-#include <QTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 
@@ -68,8 +68,8 @@ int main(int argc, char** argv)
         QFile file(backup);
         file.open(QIODevice::ReadWrite);
         zal::ReadBackup(file, &contents);
-        QByteArray descriptor = contents.items.isEmpty() ? QByteArray()
-                                                         : contents.items.first().descriptor;
+        QByteArray descriptor =
+            contents.items.isEmpty() ? QByteArray() : contents.items.first().descriptor;
         file.seek(file.size());
         file.write(zal::BuildBackupRecord(folder + QStringLiteral("/Old report.odt"),
                                           QStringLiteral("Administrators"), descriptor));
@@ -88,8 +88,7 @@ int main(int argc, char** argv)
     loop.exec();
     if (dialog->Model()->rowCount() > 1)
         dialog->List()->selectionModel()->select(
-            dialog->Model()->index(1, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            dialog->Model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Settle();
     bool ok = Save(dialog, out + QStringLiteral("/restore_backup.png"));
     dialog->close();
