@@ -13,7 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,30 @@ void BM_ListWithOwnerAndAccessState(benchmark::State& state)
         true);
 }
 
+// What the lists do for a row: owner and access state from one descriptor read.
+void BM_ListWithOwnerAndAccessStateOneRead(benchmark::State& state)
+{
+    RunListing(
+        state,
+        [](const QString& path) { benchmark::DoNotOptimize(zal::GetOwnerAndAccessState(path)); },
+        true);
+}
+
+// The floor of the same walk: one getxattr per file into a buffer large enough for any
+// descriptor, nothing parsed.
+void BM_ListGetxattrFloor(benchmark::State& state)
+{
+    std::vector<char> buffer(64 * 1024);
+    RunListing(
+        state,
+        [&](const QString& path) {
+            const QByteArray native = QFile::encodeName(path);
+            benchmark::DoNotOptimize(
+                ::getxattr(native.constData(), "system.ntfs_acl", buffer.data(), buffer.size()));
+        },
+        true);
+}
+
 // The pieces, to see where a listing's time goes.
 void BM_ListWithOwnerOnly(benchmark::State& state)
 {
@@ -144,5 +170,8 @@ BENCHMARK(BM_ReadDaclOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupUserAccount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListNamesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListWithOwnerAndAccessState)->Unit(benchmark::kMillisecond);
+// Same run, side by side: the goal is at most 1.2 times the floor.
+BENCHMARK(BM_ListGetxattrFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListWithOwnerAndAccessStateOneRead)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -128,6 +128,21 @@ bool NtfsVolume::unmount()
     return false;
 }
 
+bool NtfsVolume::remount(bool readOnly, QString* error)
+{
+    if (!unmount()) {
+        if (error)
+            *error = QStringLiteral("cannot unmount ") + m_mount;
+        return false;
+    }
+    const QString options =
+        readOnly ? QStringLiteral("permissions,ro") : QStringLiteral("permissions");
+    if (!runTool(findTool("ntfs-3g"), {QStringLiteral("-o"), options, m_image, m_mount}, error))
+        return false;
+    m_mounted = true;
+    return true;
+}
+
 NtfsVolume::~NtfsVolume()
 {
     unmount();

@@ -21,6 +21,8 @@ public:
     NtfsVolume& operator=(const NtfsVolume&) = delete;
 
     QString mountPoint() const { return m_mount; }
+    // Mounts the image again, read-only or writable (FUSE can't remount in place).
+    bool remount(bool readOnly, QString* error);
     // Absolute path of a relative name on the volume.
     QString path(const QString& relative) const { return m_mount + QLatin1Char('/') + relative; }
 

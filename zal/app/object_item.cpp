@@ -1,9 +1,9 @@
 #include "zal/app/object_item.h"
 
 #include "zal/app/system_icon_table.h"
+#include "zal/platform/paths.h"
 #include "zal/platform/volumes.h"
 #include "zal/security/access_state.h"
-#include "zal/security/account_names.h"
 #include "zal/security/effective_access.h"
 #include "zal/security/word_lists.h"
 
@@ -22,15 +22,6 @@ QString FileNameOf(const QString& path)
     if (slash < 0 || slash == path.size() - 1)
         return path;
     return path.mid(slash + 1);
-}
-
-// The folder part of a path: "/a/b" -> "/a", "/a" -> "/".
-QString FolderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return QString();
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 QString TypeName(const QString& path, int kind)
@@ -67,19 +58,9 @@ QString CreationDateText(const QString& path)
 
 QString FileSystemForPath(const QString& path, const QList<Volume>& volumes)
 {
-    qsizetype best = -1;
-    QString fs;
-    for (const Volume& v : volumes) {
-        const QString& mp = v.mountPoint;
-        const bool holds = mp == QLatin1String("/")
-                               ? path.startsWith(QLatin1Char('/'))
-                               : (path == mp || path.startsWith(mp + QLatin1Char('/')));
-        if (holds && mp.size() > best) {
-            best = mp.size();
-            fs = v.fileSystem;
-        }
-    }
-    return fs;
+    const qsizetype holder = paths::longestMountPointHolding(
+        volumes, path, [](const Volume& v) -> const QString& { return v.mountPoint; });
+    return holder < 0 ? QString() : volumes[holder].fileSystem;
 }
 
 int GetItemIconIndex(const QString& path, int kind, const RowContext& context)
@@ -119,7 +100,7 @@ ObjectRow MakeRow(const QString& path, int position, const RowContext& context)
     row.texts[kColDate] = CreationDateText(path);
     RefreshRowData(&row, false, context);
     if (context.listType == kListEdit)
-        row.texts[kColLast] = FolderOf(path);
+        row.texts[kColLast] = paths::parentFolder(path);
     else if (context.listType == kListBrowse)
         row.texts[kColLast] = FileSystemForPath(path, context.volumes);
     return row;
@@ -128,7 +109,9 @@ ObjectRow MakeRow(const QString& path, int position, const RowContext& context)
 void RefreshRowData(ObjectRow* row, bool checkExists, const RowContext&)
 {
     const QString& path = row->item.path;
-    const AccessState state = GetAccessState(path);
+    // Owner and access state from one read of the descriptor.
+    const OwnerAndAccess security = GetOwnerAndAccessState(path);
+    const AccessState state = security.accessState;
     row->item.accessState = int(state);
     const int kind = row->item.kind < 0 ? -row->item.kind : row->item.kind;
     if (checkExists && !QFileInfo::exists(path)) {
@@ -139,7 +122,7 @@ void RefreshRowData(ObjectRow* row, bool checkExists, const RowContext&)
     }
     row->texts[kColType] = TypeName(path, kind);
     row->texts[kColAccess] = AccessStateText(state);
-    row->texts[kColOwner] = GetOwnerName(path);
+    row->texts[kColOwner] = security.ownerName;
     row->item.kind = kind;
 }
 

@@ -5,6 +5,7 @@
 #include "zal/app/main_list_model.h"
 #include "zal/app/unix_signal_closer.h"
 #include "zal/app/zal_app.h"
+#include "zal/platform/paths.h"
 #include "zal/platform/volumes.h"
 #include "zal/res/string_table.h"
 #include "zal/security/security_clipboard.h"
@@ -403,9 +404,7 @@ void CZALDlg::GoUp()
         ShowDrives();
         return;
     }
-    const qsizetype slash = m_currentFolder.lastIndexOf(QLatin1Char('/'));
-    const QString parent = slash <= 0 ? QStringLiteral("/") : m_currentFolder.left(slash);
-    OpenFolder(parent);
+    OpenFolder(paths::parentFolder(m_currentFolder));
 }
 
 void CZALDlg::SyncAddressBar(const QString& path)

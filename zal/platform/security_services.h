@@ -32,18 +32,21 @@ public:
     // ERROR_ACCESS_DENIED, ERROR_INVALID_SECURITY_DESCR (unreadable stored descriptor).
     virtual WinError getFileDacl(const QString& path, QByteArray* descriptor) = 0;
 
-    // Replaces the object's DACL and its DACL control bits exactly as in descriptor (absent, null
-    // or present; no inheritance added, children untouched); owner, group and SACL stay.
+    // Replaces the object's DACL and its DACL control bits as in descriptor (absent, null or
+    // present; no inheritance added, children untouched); owner, group and SACL stay. Every DACL
+    // write of these services stores the entries as Windows does (see storedForm()): generic
+    // rights mapped in entries that apply to the object, such an entry that propagates split.
     // ERROR_INVALID_SECURITY_DESCR for bytes that do not parse, ERROR_NOT_SUPPORTED off NTFS.
     virtual WinError setFileDacl(const QString& path, QByteArrayView descriptor) = 0;
 
-    // --- whole descriptor (one read, one write per object) ----------------------------------------
+    // --- whole descriptor (one read, one write per object) --------------------------------------
 
     // The whole stored descriptor: owner, group, DACL with its control bits, SACL. Off NTFS the
     // read-only one derived from the POSIX owner, group and mode.
     virtual WinError readSecurity(const QString& path, SecurityDescriptor* descriptor) = 0;
-    // Writes owner, group, DACL and control in one call (the descriptor must carry owner and
-    // group). Either all of it is stored or nothing changed. ERROR_NOT_SUPPORTED off NTFS.
+    // Writes owner, group, DACL (in the stored form) and control in one call (the descriptor must
+    // carry owner and group). Either all of it is stored or nothing changed. ERROR_NOT_SUPPORTED
+    // off NTFS.
     virtual WinError writeSecurity(const QString& path, const SecurityDescriptor& descriptor) = 0;
 
     // --- named security ------------------------------------------------------------------------

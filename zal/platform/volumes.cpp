@@ -1,5 +1,7 @@
 #include "zal/platform/volumes.h"
 
+#include "zal/platform/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -149,16 +151,13 @@ std::optional<MountEntry> entryHolding(const QString& path)
         resolved = existing;
     resolved = QDir::cleanPath(resolved + rest);
 
-    std::optional<MountEntry> best;
-    for (const MountEntry& e : MountTable::instance().entries()) {
-        const QString& mp = e.mountPoint;
-        const bool holds = mp == QLatin1String("/") || resolved == mp ||
-                           (resolved.startsWith(mp) && resolved.at(mp.size()) == QLatin1Char('/'));
-        // Later entries shadow earlier ones on the same mount point.
-        if (holds && (!best || mp.size() >= best->mountPoint.size()))
-            best = e;
-    }
-    return best;
+    // Later entries shadow earlier ones on the same mount point.
+    const QList<MountEntry> entries = MountTable::instance().entries();
+    const qsizetype best = paths::longestMountPointHolding(
+        entries, resolved, [](const MountEntry& e) -> const QString& { return e.mountPoint; });
+    if (best < 0)
+        return std::nullopt;
+    return entries[best];
 }
 
 } // namespace

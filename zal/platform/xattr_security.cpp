@@ -1,8 +1,12 @@
 #include "zal/platform/xattr_security.h"
 
 #include "zal/platform/accounts.h"
+#include "zal/platform/inheritance.h"
 #include "zal/platform/logging.h"
+#include "zal/platform/paths.h"
+#include "zal/platform/stored_form.h"
 #include "zal/platform/volumes.h"
+#include "zal/platform/write_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +179,29 @@ WinError readStored(const Target& t, SecurityDescriptor* sd)
     return ERROR_SUCCESS;
 }
 
-WinError writeStored(const Target& t, SecurityDescriptor sd)
+// Whether a write sets the DACL (then stored as Windows stores it) or only other parts.
+enum class DaclWrite
+{
+    Stored,
+    Kept,
+};
+
+// setxattr, through the write hook tests use to make writes fail.
+int setAttribute(const Target& t, const QByteArray& bytes)
+{
+    DescriptorWriteHook* hook = descriptorWriteHook();
+    const QString path = hook ? QFile::decodeName(t.path) : QString();
+    int e = hook ? hook->beforeWrite(path, bytes) : 0;
+    // No XATTR_CREATE / XATTR_REPLACE: ntfs-3g refuses them.
+    if (e == 0 && ::setxattr(t.path.constData(), t.attribute, bytes.constData(),
+                             size_t(bytes.size()), 0) != 0)
+        e = errno;
+    if (hook)
+        hook->afterWrite(path, e);
+    return e;
+}
+
+WinError writeStored(const Target& t, SecurityDescriptor sd, DaclWrite daclWrite)
 {
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
@@ -185,13 +211,16 @@ WinError writeStored(const Target& t, SecurityDescriptor sd)
         sd.setOwner(accounts::sidForUid(t.st.st_uid));
     if (!sd.group())
         sd.setGroup(accounts::sidForGid(t.st.st_gid));
+    if (daclWrite == DaclWrite::Stored && sd.daclState() == DaclState::Present &&
+        needsStoredForm(sd.dacl())) {
+        const quint16 control = sd.control();
+        sd.setDacl(storedForm(sd.dacl()));
+        sd.setControl(control);
+    }
     const QByteArray bytes = sd.bytes();
     if (bytes.isEmpty())
         return ERROR_INVALID_ACL;
-    // No XATTR_CREATE / XATTR_REPLACE: ntfs-3g refuses them.
-    if (::setxattr(t.path.constData(), t.attribute, bytes.constData(), size_t(bytes.size()), 0) !=
-        0) {
-        const int e = errno;
+    if (const int e = setAttribute(t, bytes); e != 0) {
         const WinError err = e == EINVAL ? ERROR_INVALID_SECURITY_DESCR : errorForPath(e, t.path);
         qCWarning(lcSecurity) << "writing the security descriptor of" << QFile::decodeName(t.path)
                               << "failed:" << winErrorName(err) << "errno" << e;
@@ -206,7 +235,7 @@ WinError writeStored(const Target& t, SecurityDescriptor sd)
 // Changes one part of an object's descriptor: ntfs-3g takes only whole descriptors, so the stored
 // one is read, changed and written back.
 template <typename Change>
-WinError rewriteStored(const QString& path, Change change)
+WinError rewriteStored(const QString& path, DaclWrite daclWrite, Change change)
 {
     Target t;
     if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
@@ -217,83 +246,7 @@ WinError rewriteStored(const QString& path, Change change)
     if (const WinError err = readStored(t, &sd); err != ERROR_SUCCESS)
         return err;
     change(sd);
-    return writeStored(t, sd);
-}
-
-// One entry the parent gives a child, with the index of the parent entry it comes from.
-struct Produced
-{
-    Ace ace;
-    qsizetype source;
-};
-
-Ace withInheritFlags(Ace ace, quint8 flags)
-{
-    ace.setFlags(flags);
-    return ace;
-}
-
-// Inheritance of one level. With alsoUnsplit, an entry that is split into an effective and an
-// inherit-only part is also offered whole, as some systems store it that way.
-QList<Produced> produce(const Acl& parent, bool childIsContainer, const Sid& owner,
-                        const Sid& group, bool alsoUnsplit)
-{
-    QList<Produced> out;
-    const auto& entries = parent.entries();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Ace& ace = entries[i];
-        const quint8 f = ace.flags();
-        const quint8 inherit = f & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
-        const bool effective =
-            childIsContainer ? (f & CONTAINER_INHERIT_ACE) : (f & OBJECT_INHERIT_ACE);
-        const bool propagate = childIsContainer && inherit && !(f & NO_PROPAGATE_INHERIT_ACE);
-        if (!effective && !propagate)
-            continue;
-
-        const Ace passedOn = withInheritFlags(ace, inherit | INHERIT_ONLY_ACE | INHERITED_ACE);
-        if (!effective) {
-            out.append({passedOn, i});
-            continue;
-        }
-        Ace applied = withInheritFlags(ace, INHERITED_ACE);
-        if (ace.sid() == Sid::creatorOwner() && owner.isValid())
-            applied.setSid(owner);
-        else if (ace.sid() == Sid::creatorGroup() && group.isValid())
-            applied.setSid(group);
-        applied.setMask(mapGenericFileRights(ace.mask()));
-        const bool changed = applied.sid() != ace.sid() || applied.mask() != ace.mask();
-        const Ace whole = withInheritFlags(ace, inherit | INHERITED_ACE);
-        if (propagate && !changed) {
-            out.append({whole, i});
-        } else {
-            out.append({applied, i});
-            if (propagate) {
-                out.append({passedOn, i});
-                if (alsoUnsplit)
-                    out.append({whole, i});
-            }
-        }
-    }
-    return out;
-}
-
-// Same entry for inheritance-source purposes: generic rights compared after mapping.
-bool sameEntry(const Ace& a, const Ace& b)
-{
-    constexpr quint8 inheritBits =
-        OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | NO_PROPAGATE_INHERIT_ACE | INHERIT_ONLY_ACE;
-    return a.type() == b.type() && a.sid() == b.sid() &&
-           (a.flags() & inheritBits) == (b.flags() & inheritBits) &&
-           mapGenericFileRights(a.mask()) == mapGenericFileRights(b.mask());
-}
-
-QString parentFolder(const QString& path)
-{
-    const QString clean = QDir::cleanPath(path);
-    if (clean == QLatin1String("/"))
-        return {};
-    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : clean.left(slash);
+    return writeStored(t, sd, daclWrite);
 }
 
 // The parent folder's DACL when it lies on the same volume and is not the volume's root's
@@ -304,7 +257,7 @@ WinError parentDacl(const Target& child, const QString& path, std::optional<Acl>
     const QString clean = QDir::cleanPath(path);
     if (clean == child.mountPoint)
         return ERROR_SUCCESS;
-    const QString parent = parentFolder(clean);
+    const QString parent = paths::parentFolder(clean);
     if (parent.isEmpty())
         return ERROR_SUCCESS;
     Target pt;
@@ -321,15 +274,6 @@ WinError parentDacl(const Target& child, const QString& path, std::optional<Acl>
 }
 
 } // namespace
-
-QList<Ace> inheritedEntries(const Acl& parentDacl, bool childIsContainer, const Sid& owner,
-                            const Sid& group)
-{
-    QList<Ace> out;
-    for (const Produced& p : produce(parentDacl, childIsContainer, owner, group, false))
-        out.append(p.ace);
-    return out;
-}
 
 SecurityDescriptor posixDescriptor(uid_t uid, gid_t gid, mode_t mode, bool isDirectory)
 {
@@ -407,7 +351,7 @@ WinError XattrSecurityServices::writeDescriptor(const QString& path, const Secur
     Target t;
     if (const WinError err = locate(path, &t, Need::Write); err != ERROR_SUCCESS)
         return err;
-    return writeStored(t, sd);
+    return writeStored(t, sd, DaclWrite::Stored);
 }
 
 WinError XattrSecurityServices::readSecurity(const QString& path, SecurityDescriptor* descriptor)
@@ -435,7 +379,8 @@ WinError XattrSecurityServices::setFileDacl(const QString& path, QByteArrayView 
     const auto given = SecurityDescriptor::fromBytes(descriptor);
     if (!given)
         return ERROR_INVALID_SECURITY_DESCR;
-    return rewriteStored(path, [&](SecurityDescriptor& sd) { sd.copyDaclFrom(*given); });
+    return rewriteStored(path, DaclWrite::Stored,
+                         [&](SecurityDescriptor& sd) { sd.copyDaclFrom(*given); });
 }
 
 WinError XattrSecurityServices::getOwner(const QString& path, Sid* owner)
@@ -453,7 +398,8 @@ WinError XattrSecurityServices::setOwner(const QString& path, const Sid& owner)
 {
     if (!owner.isValid())
         return ERROR_INVALID_SID;
-    return rewriteStored(path, [&](SecurityDescriptor& sd) { sd.setOwner(owner); });
+    return rewriteStored(path, DaclWrite::Kept,
+                         [&](SecurityDescriptor& sd) { sd.setOwner(owner); });
 }
 
 WinError XattrSecurityServices::getDaclAndGroup(const QString& path, SecurityDescriptor* out)
@@ -518,7 +464,7 @@ WinError XattrSecurityServices::setDacl(const QString& path, const Acl* dacl, qu
         control |= SE_DACL_PRESENT | SE_DACL_AUTO_INHERITED;
     }
     sd.setControl(control);
-    return writeStored(t, sd);
+    return writeStored(t, sd, DaclWrite::Stored);
 }
 
 WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool isContainer,
@@ -541,24 +487,19 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
     }
 
     // Ancestors from the parent up to the volume's root, read as the walk needs them.
-    struct Ancestor
-    {
-        QString path;
-        std::optional<Acl> dacl;
-    };
-    QList<Ancestor> ancestors;
+    QList<AncestorDacl> ancestors;
     const QString clean = QDir::cleanPath(path);
-    auto ancestorAt = [&](qsizetype level) -> const Ancestor* {
+    const AncestorLookup ancestorAt = [&](qsizetype level) -> const AncestorDacl* {
         while (ancestors.size() <= level) {
             const QString below = ancestors.isEmpty() ? clean : ancestors.last().path;
             if (below == t.mountPoint || below == QLatin1String("/"))
                 return nullptr;
-            const QString folder = parentFolder(below);
+            const QString folder = paths::parentFolder(below);
             Target at;
             if (locate(folder, &at, Need::Mount) != ERROR_SUCCESS || !at.ntfs ||
                 at.mountId != t.mountId)
                 return nullptr;
-            Ancestor a{folder, std::nullopt};
+            AncestorDacl a{folder, std::nullopt};
             SecurityDescriptor sd;
             if (readStored(at, &sd) == ERROR_SUCCESS && sd.daclState() == DaclState::Present)
                 a.dacl = sd.dacl();
@@ -566,34 +507,7 @@ WinError XattrSecurityServices::getInheritanceSource(const QString& path, bool i
         }
         return &ancestors[level];
     };
-
-    for (qsizetype i = 0; i < acl.count(); ++i) {
-        if (!acl.entries()[i].isInherited())
-            continue;
-        Ace target = acl.entries()[i];
-        bool childIsContainer = isContainer;
-        for (qsizetype level = 0;; ++level) {
-            const Ancestor* a = ancestorAt(level);
-            if (!a || !a->dacl)
-                break;
-            // The object's own owner and group replace CREATOR OWNER / GROUP only one level up;
-            // further up the sought entries are the inheritable ones, which keep them.
-            const QList<Produced> produced =
-                produce(*a->dacl, childIsContainer, level == 0 ? owner : Sid(),
-                        level == 0 ? group : Sid(), true);
-            const auto match =
-                std::find_if(produced.begin(), produced.end(),
-                             [&](const Produced& p) { return sameEntry(p.ace, target); });
-            if (match == produced.end())
-                break;
-            (*sources)[i] = a->path;
-            const Ace& origin = a->dacl->entries()[match->source];
-            if (!origin.isInherited())
-                break;
-            target = origin;
-            childIsContainer = true;
-        }
-    }
+    *sources = inheritanceSources(acl, isContainer, owner, group, ancestorAt);
     return ERROR_SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zal/platform/inheritance.h" // inheritedEntries(), declared there
 #include "zal/platform/security_services.h"
 
 namespace zal {
@@ -38,14 +39,6 @@ public:
 // ERROR_NOT_SUPPORTED when path is not on an NTFS volume.
 WinError readDescriptorAttribute(const QString& path, QByteArray* bytes);
 WinError writeDescriptorAttribute(const QString& path, QByteArrayView bytes);
-
-// The entries a folder's DACL gives a child object by inheritance ([MS-DTYP] ComputeACL for one
-// level): object-inherit entries for files, container-inherit ones for folders, inherit-only and
-// no-propagate handled, CREATOR OWNER / CREATOR GROUP replaced by owner / group and generic
-// rights mapped in entries that apply to the child (split into an effective and an inherit-only
-// entry where the child passes it on), all marked INHERITED_ACE, in the parent's order.
-QList<Ace> inheritedEntries(const Acl& parentDacl, bool childIsContainer, const Sid& owner,
-                            const Sid& group);
 
 // The DACL of a POSIX object as a file server shows it: owner, group and Everyone allow entries
 // from the rwx bits of mode (read = FILE_GENERIC_READ, write = FILE_GENERIC_WRITE + DELETE for

@@ -13,10 +13,15 @@ QString GetOwnerName(const QString& path)
         qCDebug(lcSecurity) << "owner of" << path << "unreadable:" << winErrorName(error);
         return {};
     }
+    return OwnerAccountName(owner);
+}
+
+QString OwnerAccountName(const Sid& owner)
+{
     Account account;
-    if (const WinError error = services.lookupAccountSid(owner, &account); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "owner of" << path << owner.toString()
-                            << "has no name:" << winErrorName(error);
+    if (const WinError error = securityServices().lookupAccountSid(owner, &account);
+        error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "owner" << owner.toString() << "has no name:" << winErrorName(error);
         return {};
     }
     return account.name;

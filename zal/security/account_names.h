@@ -10,6 +10,9 @@ namespace zal {
 // its SID names no account.
 QString GetOwnerName(const QString& path);
 
+// Account name (without domain) of an owner SID; empty when it names no account.
+QString OwnerAccountName(const Sid& owner);
+
 // Account name (without domain) of a SID, or the SID's string form when it names no account.
 QString SidToAccountName(const Sid& sid);
 

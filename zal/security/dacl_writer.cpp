@@ -6,6 +6,7 @@
 #include "zal/security/engine_notices.h"
 #include "zal/security/ownership.h"
 
+#include <QFileInfo>
 #include <optional>
 
 namespace zal {
@@ -35,13 +36,6 @@ std::optional<int> AceClass(const Ace& ace)
         return std::nullopt;
     }
     return ace.isInherited() ? position + 4 : position;
-}
-
-QByteArray NullDaclDescriptor()
-{
-    SecurityDescriptor sd;
-    sd.setNullDacl();
-    return sd.bytes();
 }
 
 } // namespace
@@ -107,15 +101,17 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
     if (!trustee)
         return false;
 
+    // One read of the whole descriptor, one write of it with the new DACL.
     SecurityServices& services = securityServices();
-    QByteArray old;
-    if (const WinError error = services.getFileDacl(path, &old); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "DACL of" << path << "unreadable:" << winErrorName(error);
+    SecurityDescriptor sd;
+    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "descriptor of" << path << "unreadable:" << winErrorName(error);
         return false;
     }
 
     QByteArray written;
-    switch (BuildTrusteeAceDescriptor(old, *trustee, mask, aceType, aceFlags, &written)) {
+    switch (BuildTrusteeAceDescriptor(sd.daclPart().bytes(), *trustee, mask, aceType, aceFlags,
+                                      &written)) {
     case TrusteeAceBuild::Built:
         break;
     case TrusteeAceBuild::OldDescriptorUnreadable:
@@ -126,7 +122,8 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
         return false;
     }
 
-    const WinError error = services.setFileDacl(path, written);
+    sd.copyDaclFrom(*SecurityDescriptor::fromBytes(written));
+    const WinError error = services.writeSecurity(path, sd);
     qCDebug(lcSecurity).nospace() << "entry for " << trusteeName << " (type " << aceType
                                   << ", flags 0x" << Qt::hex << aceFlags << ", mask 0x" << mask
                                   << ") added to " << path << ": " << winErrorName(error);
@@ -135,17 +132,30 @@ bool AddTrusteeAce(const QString& path, const QString& trusteeName, std::uint32_
 
 bool ClearDacl(const QString& path, bool nullDacl)
 {
-    TakeOwnership(path, QStringLiteral("Administrators"));
-
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    SecurityServices& services = securityServices();
     SecurityDescriptor sd;
+    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "descriptor of" << path << "unreadable:" << winErrorName(error);
+        return false;
+    }
+
+    // Administrators takes ownership and the DACL is replaced, in one write.
+    if (const std::optional<Sid> administrators = OwnerSidForName(QStringLiteral("Administrators")))
+        sd.setOwner(*administrators);
+    SecurityDescriptor cleared;
     if (nullDacl) {
-        sd.setNullDacl();
+        cleared.setNullDacl();
     } else {
         Acl empty;
         empty.setAllocatedSize(kEmptyDaclSize);
-        sd.setDacl(empty);
+        cleared.setDacl(empty);
     }
-    const WinError error = securityServices().setFileDacl(path, sd.bytes());
+    sd.copyDaclFrom(cleared);
+
+    OwnerChangePrivileges privileges;
+    const WinError error = services.writeSecurity(path, sd);
     qCDebug(lcSecurity) << (nullDacl ? "null" : "empty") << "DACL written to" << path << ":"
                         << winErrorName(error);
     return error == ERROR_SUCCESS;
@@ -153,42 +163,13 @@ bool ClearDacl(const QString& path, bool nullDacl)
 
 bool ResetToInherited(const QString& path)
 {
-    SecurityServices& services = securityServices();
-
-    // Kept to be put back should the object end up with the null DACL of the first step.
-    QByteArray before;
-    const bool haveBefore = services.getFileDacl(path, &before) == ERROR_SUCCESS;
-
-    const bool cleared = services.setFileDacl(path, NullDaclDescriptor()) == ERROR_SUCCESS;
-
-    SecurityDescriptor current;
-    if (const WinError error = services.getDaclAndGroup(path, &current); error != ERROR_SUCCESS) {
-        qCDebug(lcSecurity) << "DACL of" << path << "unreadable:" << winErrorName(error);
-        if (cleared && haveBefore)
-            services.setFileDacl(path, before);
-        return false;
-    }
-
-    // The owner's explicit entries give way, as setting the owner's access to nothing does.
-    Acl merged;
-    if (current.daclState() == DaclState::Present) {
-        merged.setRevision(current.dacl().revision());
-        Sid owner;
-        const bool haveOwner = services.getOwner(path, &owner) == ERROR_SUCCESS;
-        for (const Ace& ace : current.dacl().entries()) {
-            if (!(haveOwner && !ace.isInherited() && ace.sid() == owner))
-                merged.append(ace);
-        }
-    }
-
-    const WinError error = services.setDacl(path, &merged, UNPROTECTED_DACL_SECURITY_INFORMATION);
+    // The explicit entries go and the parent's inheritable ones come in with one unprotected
+    // write; the null DACL the steps pass through on Windows never reaches the disk.
+    const Acl noExplicitEntries;
+    const WinError error =
+        securityServices().setDacl(path, &noExplicitEntries, UNPROTECTED_DACL_SECURITY_INFORMATION);
     qCDebug(lcSecurity) << "reset to inherited:" << path << winErrorName(error);
-    if (error != ERROR_SUCCESS) {
-        if (cleared && haveBefore)
-            services.setFileDacl(path, before);
-        return false;
-    }
-    return true;
+    return error == ERROR_SUCCESS;
 }
 
 } // namespace zal

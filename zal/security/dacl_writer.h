@@ -40,13 +40,14 @@ TrusteeAceBuild BuildTrusteeAceDescriptor(QByteArrayView oldDescriptor, const Si
 bool CanonicalizeAcl(Acl* acl);
 
 // Makes Administrators the owner and replaces the DACL by a null DACL (nullDacl: full access for
-// anyone) or an empty one (no access; a 1024-byte list with no entries), with no control bits.
-// Ownership stays with Administrators. Returns whether the DACL was written.
+// anyone) or an empty one (no access; a 1024-byte list with no entries), with no control bits,
+// in one write. Ownership stays with Administrators. Returns whether the write succeeded; when it
+// fails nothing changed.
 bool ClearDacl(const QString& path, bool nullDacl);
 
 // Drops the object's explicit entries and lets it inherit again from its parent folder: the DACL
-// is written unprotected, with the entries the parent's inheritable ones give it. True when the
-// final write succeeded; when it fails, the DACL of before is put back.
+// is written unprotected, with the entries the parent's inheritable ones give it, in one write.
+// True when the write succeeded; when it fails nothing changed.
 bool ResetToInherited(const QString& path);
 
 } // namespace zal

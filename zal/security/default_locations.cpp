@@ -1,6 +1,7 @@
 #include "zal/security/default_locations.h"
 
 #include "zal/platform/logging.h"
+#include "zal/platform/paths.h"
 #include "zal/res/string_table.h"
 #include "zal/security/account_names.h"
 #include "zal/security/default_descriptors.h"
@@ -33,23 +34,12 @@ QString ChildFolder(const QString& folder, const QString& name)
     return {};
 }
 
-bool IsUnder(const QString& path, const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
 // The volume of the list that holds path: the one with the longest mount point above it.
 const Volume* VolumeHolding(const QList<Volume>& volumes, const QString& path)
 {
-    const Volume* best = nullptr;
-    for (const Volume& v : volumes) {
-        if (IsUnder(path, QDir::cleanPath(v.mountPoint)) &&
-            (!best || v.mountPoint.size() > best->mountPoint.size()))
-            best = &v;
-    }
-    return best;
+    const qsizetype holder = paths::longestMountPointHolding(
+        volumes, path, [](const Volume& v) { return QDir::cleanPath(v.mountPoint); });
+    return holder < 0 ? nullptr : &volumes[holder];
 }
 
 DefaultLocationRow MakeRow(DefaultLocationKind kind, const QString& classText, const QString& path,
@@ -60,9 +50,10 @@ DefaultLocationRow MakeRow(DefaultLocationKind kind, const QString& classText, c
     row.classText = classText;
     row.path = path;
     row.fileSystem = fileSystem;
-    row.accessState = GetAccessState(path);
+    const OwnerAndAccess security = GetOwnerAndAccessState(path);
+    row.accessState = security.accessState;
     row.accessStateText = AccessStateText(row.accessState);
-    row.owner = GetOwnerName(path);
+    row.owner = security.ownerName;
     // Only NTFS stores such a descriptor; other rows are skipped by the restore.
     if (fileSystem.compare(QLatin1String("NTFS"), Qt::CaseInsensitive) == 0)
         row.descriptor = descriptor;

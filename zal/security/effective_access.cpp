@@ -19,12 +19,23 @@ EffectiveMasks AccumulateMasks(const Acl& dacl, const Sid& user, const QString* 
                              (groups && GroupsTextContains(*groups, SidToAccountName(ace.sid())));
         if (!belongs)
             continue;
+        // Generic rights count as the file rights they stand for, as Windows' access check maps
+        // them (descriptors written by other tools may hold them unmapped).
+        const quint32 mask = mapGenericFileRights(ace.mask());
         if (ace.type() == ACCESS_DENIED_ACE_TYPE)
-            masks.denied |= ace.mask();
+            masks.denied |= mask;
         else
-            masks.allowed |= ace.mask();
+            masks.allowed |= mask;
     }
     return masks;
+}
+
+AccessState AccessStateOf(const SecurityDescriptor& sd, const Sid& user, const QString& groups)
+{
+    if (sd.daclState() != DaclState::Present)
+        return AccessState::Allowed;
+    const EffectiveMasks masks = AccumulateMasks(sd.dacl(), user, &groups);
+    return ClassifyMasks(masks.allowed, masks.denied);
 }
 
 } // namespace
@@ -94,10 +105,28 @@ std::optional<AccessState> GetDescriptorAccessState(QByteArrayView descriptor,
         qCDebug(lcSecurity) << "stored descriptor of" << descriptor.size() << "bytes is malformed";
         return std::nullopt;
     }
-    if (parsed->daclState() != DaclState::Present)
-        return AccessState::Allowed;
-    const EffectiveMasks masks = AccumulateMasks(parsed->dacl(), *user, &userGroups);
-    return ClassifyMasks(masks.allowed, masks.denied);
+    return AccessStateOf(*parsed, *user, userGroups);
+}
+
+OwnerAndAccess GetOwnerAndAccessState(const QString& path)
+{
+    return GetOwnerAndAccessState(path, CurrentUserName(), CurrentUserGroups());
+}
+
+OwnerAndAccess GetOwnerAndAccessState(const QString& path, const QString& userName,
+                                      const QString& userGroups)
+{
+    OwnerAndAccess result;
+    SecurityDescriptor sd;
+    if (const WinError error = securityServices().readSecurity(path, &sd); error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "descriptor of" << path << "unreadable:" << winErrorName(error);
+        return result;
+    }
+    if (sd.owner())
+        result.ownerName = OwnerAccountName(*sd.owner());
+    if (const std::optional<Sid> user = AccountSidOf(userName))
+        result.accessState = AccessStateOf(sd, *user, userGroups);
+    return result;
 }
 
 } // namespace zal

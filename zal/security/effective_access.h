@@ -18,8 +18,9 @@ struct EffectiveMasks
 // The masks of the entries of the object's DACL that belong to accountName: its own SID, and
 // with includeGroups every entry whose account name, in angle brackets, occurs in groups
 // (CurrentUserGroups() in the first form). Entries that only pass on inheritance (inherit-only)
-// do not apply to the object and are left out. False, with both masks 0, when the account has no
-// SID, the DACL can't be read, or the DACL is null or absent.
+// do not apply to the object and are left out; generic rights count with the file mapping. False,
+// with both masks 0, when the account has no SID, the DACL can't be read, or the DACL is null or
+// absent.
 bool GetEffectiveMasks(const QString& path, const QString& accountName, bool includeGroups,
                        EffectiveMasks* masks);
 bool GetEffectiveMasks(const QString& path, const QString& accountName, bool includeGroups,
@@ -37,5 +38,16 @@ std::optional<AccessState> GetDescriptorAccessState(QByteArrayView descriptor);
 std::optional<AccessState> GetDescriptorAccessState(QByteArrayView descriptor,
                                                     const QString& userName,
                                                     const QString& userGroups);
+
+// What a row of a list shows of an object: its owner's account name (empty when unreadable or
+// nameless) and the user's access state (as GetAccessState gives it), from one descriptor read.
+struct OwnerAndAccess
+{
+    QString ownerName;
+    AccessState accessState = AccessState::Allowed;
+};
+OwnerAndAccess GetOwnerAndAccessState(const QString& path);
+OwnerAndAccess GetOwnerAndAccessState(const QString& path, const QString& userName,
+                                      const QString& userGroups);
 
 } // namespace zal

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <mutex>
+#include <optional>
 
 namespace zal {
 namespace {
@@ -50,13 +51,7 @@ bool PathExists(const QString& path)
 
 bool WriteOwner(const QString& path, const Sid& owner)
 {
-    TakeOwnershipShare share;
-    if (!share.enabled())
-        ShowEngineNotice(QString::fromUtf16(kNotAdministratorNotice));
-    // The restore privilege stays on for the rest of the process once enabled.
-    if (!EnablePrivilege(QStringLiteral("SeRestorePrivilege"), true))
-        ShowEngineNotice(QString::fromUtf16(kNotAdministratorNotice));
-
+    OwnerChangePrivileges privileges;
     const WinError error = securityServices().setOwner(path, owner);
     if (error != ERROR_SUCCESS) {
         qCDebug(lcSecurity) << "owner of" << path << "not set to" << owner.toString() << ":"
@@ -67,7 +62,29 @@ bool WriteOwner(const QString& path, const Sid& owner)
     return true;
 }
 
+// The share held by the OwnerChangePrivileges alive on this thread (they nest).
+thread_local std::optional<TakeOwnershipShare> t_share;
+thread_local int t_depth = 0;
+
 } // namespace
+
+OwnerChangePrivileges::OwnerChangePrivileges()
+{
+    if (t_depth++ > 0)
+        return;
+    t_share.emplace();
+    if (!t_share->enabled())
+        ShowEngineNotice(QString::fromUtf16(kNotAdministratorNotice));
+    // The restore privilege stays on for the rest of the process once enabled.
+    if (!EnablePrivilege(QStringLiteral("SeRestorePrivilege"), true))
+        ShowEngineNotice(QString::fromUtf16(kNotAdministratorNotice));
+}
+
+OwnerChangePrivileges::~OwnerChangePrivileges()
+{
+    if (--t_depth == 0)
+        t_share.reset();
+}
 
 std::optional<Sid> OwnerSidForName(const QString& trusteeName)
 {

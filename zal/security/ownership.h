@@ -26,6 +26,18 @@ bool TakeOwnershipBySid(const QString& path, const Sid& owner);
 // process lacks the right it stands for.
 bool EnablePrivilege(const QString& privilegeName, bool enable);
 
+// The privileges an owner change needs (take ownership, restore), switched on for the object's
+// lifetime as TakeOwnership does around its write, with the same notice for each one that can't
+// be enabled. Writers whose steps change the owner hold one around their single write.
+class OwnerChangePrivileges
+{
+public:
+    OwnerChangePrivileges();
+    ~OwnerChangePrivileges();
+    OwnerChangePrivileges(const OwnerChangePrivileges&) = delete;
+    OwnerChangePrivileges& operator=(const OwnerChangePrivileges&) = delete;
+};
+
 // The SID TakeOwnership gives an object for trusteeName ("TrustedInstaller" mapped as above);
 // nothing when the name does not resolve.
 std::optional<Sid> OwnerSidForName(const QString& trusteeName);

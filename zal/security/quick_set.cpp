@@ -3,9 +3,9 @@
 #include "zal/platform/ace.h"
 #include "zal/platform/logging.h"
 #include "zal/platform/security_descriptor.h"
+#include "zal/platform/security_services.h"
 #include "zal/security/dacl_writer.h"
 #include "zal/security/ownership.h"
-#include "zal/security/saved_security.h"
 
 #include <QFileInfo>
 
@@ -32,12 +32,21 @@ bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind
     if (!entry || !QFileInfo::exists(path))
         return false;
 
-    // Everything that can be known to fail is checked before the DACL is cleared.
     const std::optional<Sid> trustee = LookupTrusteeSid(trusteeName);
     if (!trustee) {
         qCDebug(lcSecurity) << "quick set on" << path << "skipped: no trustee" << trusteeName;
         return false;
     }
+    SecurityServices& services = securityServices();
+    SecurityDescriptor sd;
+    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "quick set on" << path << "skipped:" << winErrorName(error);
+        return false;
+    }
+
+    // Windows' steps (Administrators takes ownership, a null DACL, the entry added to it, the
+    // owner given back) computed in memory: the owner of before (Administrators when there was
+    // none) and a protected DACL with the one entry, written at once.
     SecurityDescriptor nullDacl;
     nullDacl.setNullDacl();
     QByteArray planned;
@@ -46,24 +55,14 @@ bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind
         qCDebug(lcSecurity) << "quick set on" << path << "skipped: descriptor can't be built";
         return false;
     }
+    sd.copyDaclFrom(*SecurityDescriptor::fromBytes(planned));
+    if (!sd.owner())
+        sd.setOwner(OwnerSidForName(QStringLiteral("Administrators")));
 
-    SavedSecurity before;
-    before.readOwner(path);
-    TakeOwnership(path, QStringLiteral("Administrators"));
-    if (!before.readDacl(path)) {
-        qCDebug(lcSecurity) << "quick set on" << path << "skipped: DACL unreadable";
-        before.restoreOwner(path);
-        return false;
-    }
-
-    // Adding to a DACL that was not cleared would keep the old entries beside the new one.
-    if (!ClearDacl(path, true) ||
-        !AddTrusteeAce(path, trusteeName, entry->mask, entry->aceType, applyTo)) {
-        before.restore(path);
-        return false;
-    }
-    before.restoreOwner(path);
-    return true;
+    OwnerChangePrivileges privileges;
+    const WinError error = services.writeSecurity(path, sd);
+    qCDebug(lcSecurity) << "quick set on" << path << ":" << winErrorName(error);
+    return error == ERROR_SUCCESS;
 }
 
 } // namespace zal

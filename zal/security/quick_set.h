@@ -27,10 +27,9 @@ std::optional<QuickSetEntry> QuickSetEntryFor(QuickSetKind kind);
 
 // One item of a quick set: the object ends with a protected DACL holding exactly one entry, the
 // trustee with the kind's type and mask and the flag byte applyTo (the caller passes 0 for a
-// file), and the owner it had before. The trustee and the new descriptor are checked before
-// anything changes: a trustee that does not resolve leaves the object as it was. Should the final
-// write still fail, the object gets its DACL and owner of before back. True when the entry was
-// written.
+// file), and the owner it had before. The descriptor is read once and written once: a trustee
+// that does not resolve, an unreadable descriptor or a refused write leave the object as it was.
+// True when the entry was written.
 bool QuickSet(const QString& path, const QString& trusteeName, QuickSetKind kind,
               std::uint8_t applyTo);
 

@@ -4,9 +4,7 @@
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/security_services.h"
 #include "zal/security/account_names.h"
-#include "zal/security/dacl_writer.h"
 #include "zal/security/ownership.h"
-#include "zal/security/saved_security.h"
 
 #include <QFileInfo>
 
@@ -27,26 +25,24 @@ qsizetype CopySecurity(const QString& path, SecurityClipboard* clipboard)
 {
     if (!QFileInfo::exists(path))
         return 0;
-    SavedSecurity before;
-    before.readOwner(path);
-    const QString ownerName = GetOwnerName(path);
-    TakeOwnership(path, QStringLiteral("Administrators"));
-
+    // Windows must own the object to read a DACL that shuts the administrator out; here one read
+    // gets owner and DACL, and the ownership it would take and give back needs no write. The
+    // privileges are still asked for, so a process without them shows the same notice.
+    OwnerChangePrivileges privileges;
     clipboard->clear();
-    QByteArray descriptor;
-    const WinError error = securityServices().getFileDacl(path, &descriptor);
-    // Reading changes nothing, so the owner goes back also when the read failed.
-    before.restoreOwner(path);
-    if (error != ERROR_SUCCESS || descriptor.isEmpty()) {
+    SecurityDescriptor sd;
+    const WinError error = securityServices().readSecurity(path, &sd);
+    const QByteArray descriptor = error == ERROR_SUCCESS ? sd.daclPart().bytes() : QByteArray();
+    if (descriptor.isEmpty()) {
         qCDebug(lcSecurity) << "copy of" << path << "failed:" << winErrorName(error);
         return 0;
     }
     clipboard->descriptor = descriptor;
-    clipboard->ownerName = ownerName;
-    clipboard->ownerSid = before.owner();
+    clipboard->ownerName = sd.owner() ? OwnerAccountName(*sd.owner()) : QString();
+    clipboard->ownerSid = sd.owner();
     clipboard->sourcePath = path;
-    qCDebug(lcSecurity) << "copied" << descriptor.size() << "bytes and owner" << ownerName << "of"
-                        << path;
+    qCDebug(lcSecurity) << "copied" << descriptor.size() << "bytes and owner"
+                        << clipboard->ownerName << "of" << path;
     return descriptor.size();
 }
 
@@ -76,23 +72,21 @@ bool PasteSecurity(const QString& path, const SecurityClipboard& clipboard)
         return false;
     }
 
-    SavedSecurity before;
-    before.readOwner(path);
-    TakeOwnership(path, QStringLiteral("Administrators"));
-    if (!before.readDacl(path)) {
-        qCDebug(lcSecurity) << "paste onto" << path << "skipped: DACL unreadable";
-        before.restoreOwner(path);
+    SecurityServices& services = securityServices();
+    SecurityDescriptor sd;
+    if (const WinError error = services.readSecurity(path, &sd); error != ERROR_SUCCESS) {
+        qCDebug(lcSecurity) << "paste onto" << path << "skipped:" << winErrorName(error);
         return false;
     }
-
-    ClearDacl(path, true);
-    const WinError error = securityServices().setFileDacl(path, clipboard.descriptor);
+    // The source's DACL with its control bits and the source's owner, in one write.
+    sd.copyDaclFrom(*parsed);
+    sd.setOwner(*owner);
+    OwnerChangePrivileges privileges;
+    const WinError error = services.writeSecurity(path, sd);
     if (error != ERROR_SUCCESS) {
         qCDebug(lcSecurity) << "paste onto" << path << "failed:" << winErrorName(error);
-        before.restore(path);
         return false;
     }
-    TakeOwnershipBySid(path, *owner);
     qCDebug(lcSecurity) << "pasted security of" << clipboard.sourcePath << "onto" << path;
     return true;
 }

@@ -28,15 +28,15 @@ struct SecurityClipboard
 SecurityClipboard& TheSecurityClipboard();
 
 // Copies the DACL and owner of an existing object into the clipboard (the previous content goes
-// first). Administrators owns the object while its DACL is read; the owner is given back after.
-// Returns the descriptor's size, 0 on failure (the clipboard is then empty).
+// first), from one read; the object is not written. Returns the descriptor's size, 0 on failure
+// (the clipboard is then empty).
 qsizetype CopySecurity(const QString& path);
 qsizetype CopySecurity(const QString& path, SecurityClipboard* clipboard);
 
 // Gives an object the clipboard's DACL, with its control bits, and its owner. Nothing happens
 // when the clipboard holds no descriptor or no owner name, or when the owner or the descriptor
-// are not usable; a write that still fails puts the object's DACL and owner of before back.
-// True when the object got the clipboard's security.
+// are not usable. The object's descriptor is read once and written once, so a refused write
+// leaves it as it was. True when the object got the clipboard's security.
 bool PasteSecurity(const QString& path);
 bool PasteSecurity(const QString& path, const SecurityClipboard& clipboard);
 

@@ -79,6 +79,31 @@ TEST(Inheritance, KeepsParentOrder)
               (QList<Ace>{Ace::deny(Sid::guests(), 0x1, I), Ace::allow(Sid::everyone(), 0x2, I)}));
 }
 
+// Where inherited entries come from, with the ancestors given in memory.
+TEST(Inheritance, SourcesFollowTheChainUpToTheExplicitEntry)
+{
+    const Ace users = Ace::allow(Sid::users(), 0x1200A9, OI | CI);
+    const Ace creator = Ace::allow(Sid::creatorOwner(), GENERIC_ALL, OI | CI | IO);
+    const QList<AncestorDacl> ancestors{
+        {QStringLiteral("/v/a/b"), Acl({Ace::allow(Sid::users(), 0x1200A9, OI | CI | I), creator})},
+        {QStringLiteral("/v/a"), Acl({users})},
+        {QStringLiteral("/v"), std::nullopt},
+    };
+    const AncestorLookup lookup = [&](qsizetype level) -> const AncestorDacl* {
+        return level < ancestors.size() ? &ancestors[level] : nullptr;
+    };
+    const Acl file({Ace::allow(Sid::everyone(), 0x1),      // explicit
+                    Ace::allow(Sid::users(), 0x1200A9, I), // set on /v/a, passed through b
+                    Ace::allow(owner, FILE_ALL_ACCESS, I), // CREATOR OWNER of b, mapped
+                    Ace::deny(Sid::guests(), 0x1, I)});    // nobody gives it
+    EXPECT_EQ(
+        inheritanceSources(file, false, owner, group, lookup),
+        (QStringList{QString(), QStringLiteral("/v/a"), QStringLiteral("/v/a/b"), QString()}));
+    // A parent that can't be read names nothing.
+    const AncestorLookup none = [](qsizetype) -> const AncestorDacl* { return nullptr; };
+    EXPECT_EQ(inheritanceSources(file, false, owner, group, none), QStringList(4));
+}
+
 TEST(PosixDescriptor, ShowsModeBitsAsEntries)
 {
     const SecurityDescriptor sd = posixDescriptor(1000, 100, 0750, true);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -127,7 +128,7 @@ TEST_F(NtfsSecurity, DaclWriteReplacesOnlyTheDacl)
     SecurityDescriptor absent;
     cases.append({"absent", absent});
     SecurityDescriptor guarded;
-    guarded.setDacl(Acl({Ace::deny(Sid::guests(), GENERIC_ALL, OI | CI),
+    guarded.setDacl(Acl({Ace::deny(Sid::guests(), FILE_ALL_ACCESS, OI | CI),
                          Ace::allow(Sid::administrators(), GENERIC_ALL, 0x0B)}));
     guarded.setControl(SE_SELF_RELATIVE | SE_DACL_PRESENT | SE_DACL_PROTECTED |
                        SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ);
@@ -143,6 +144,47 @@ TEST_F(NtfsSecurity, DaclWriteReplacesOnlyTheDacl)
         expected.copyDaclFrom(c.dacl);
         EXPECT_EQ(stored(file).toHex(), expected.bytes().toHex()) << c.name;
     }
+}
+
+// Every DACL write stores generic rights mapped in entries that apply to the object, and splits
+// such an entry that propagates; the owner-only write leaves the DACL as it is.
+TEST_F(NtfsSecurity, DaclWritesStoreEntriesAsWindowsDoes)
+{
+    const Sid e = Sid::everyone();
+    const Acl written({Ace::deny(Sid::guests(), GENERIC_ALL, OI | CI),
+                       Ace::allow(e, GENERIC_READ | FILE_EXECUTE | FILE_READ_ATTRIBUTES, 0),
+                       Ace::allow(Sid::users(), GENERIC_ALL, OI | CI | IO)});
+    const QList<Ace> expected{Ace::deny(Sid::guests(), FILE_ALL_ACCESS, 0),
+                              Ace::deny(Sid::guests(), GENERIC_ALL, OI | CI | IO),
+                              Ace::allow(e, 0x1200A9, 0),
+                              Ace::allow(Sid::users(), GENERIC_ALL, OI | CI | IO)};
+    const quint16 protectedDacl = SE_SELF_RELATIVE | SE_DACL_PRESENT | SE_DACL_PROTECTED;
+    const SecurityDescriptor whole =
+        described(Sid::administrators(), Sid::users(), written, protectedDacl);
+
+    const std::function<WinError(const QString&)> writes[] = {
+        [&](const QString& p) { return m_services.setFileDacl(p, whole.daclPart().bytes()); },
+        [&](const QString& p) { return m_services.writeSecurity(p, whole); },
+        [&](const QString& p) {
+            return m_services.setDacl(p, &written, PROTECTED_DACL_SECURITY_INFORMATION);
+        },
+    };
+    int n = 0;
+    for (const auto& write : writes) {
+        const QString folder = makeFolder(QStringLiteral("w%1").arg(++n));
+        store(folder, described(Sid::administrators(), Sid::users(), Acl()));
+        ASSERT_EQ(write(folder), ERROR_SUCCESS) << n;
+        const SecurityDescriptor sd = *SecurityDescriptor::fromBytes(stored(folder));
+        EXPECT_EQ(sd.dacl().entries(), expected) << n;
+        EXPECT_TRUE(sd.control() & SE_DACL_PROTECTED) << n;
+    }
+
+    // A raw entry written by another tool stays raw when only the owner changes.
+    const QString other = makeFile(QStringLiteral("other"));
+    const SecurityDescriptor raw = described(Sid::users(), Sid::users(), written);
+    store(other, raw);
+    ASSERT_EQ(m_services.setOwner(other, Sid::administrators()), ERROR_SUCCESS);
+    EXPECT_EQ(SecurityDescriptor::fromBytes(stored(other))->dacl(), written);
 }
 
 TEST_F(NtfsSecurity, DaclWriteErrors)

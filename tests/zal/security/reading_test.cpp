@@ -84,6 +84,8 @@ TEST_P(AccessStateOnVolume, ClassifiesTheStoredDacl)
     EXPECT_EQ(GetAccessState(file, user, groups), c.expected);
     // The same DACL given as bytes (as a backup holds it) gives the same state.
     EXPECT_EQ(GetDescriptorAccessState(bytes, user, groups), c.expected);
+    // A row's one read gives it too.
+    EXPECT_EQ(GetOwnerAndAccessState(file, user, groups).accessState, c.expected);
 }
 
 const char* const kUserGroups = "<Administrators><Users><Everyone>";
@@ -121,9 +123,52 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"empty", {}, DaclKind::Present, kUserGroups, AccessState::Denied},
         StateCase{"null", {}, DaclKind::Null, kUserGroups, AccessState::Allowed},
         StateCase{"absent", {}, DaclKind::Absent, kUserGroups, AccessState::Allowed},
-        // Generic bits are not expanded when the state is computed.
+        // Generic rights in an entry that applies to the object count with the file mapping
+        // (descriptors written by other tools keep them unmapped).
         StateCase{"generic-all-only",
                   {Ace::allow(Sid::everyone(), GENERIC_ALL)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::Allowed},
+        StateCase{"generic-read",
+                  {Ace::allow(Sid::everyone(), GENERIC_READ)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::ReadOnly},
+        StateCase{"quick-set-read-only-mask",
+                  {Ace::allow(Sid::everyone(), 0x800000A8)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::ReadOnly},
+        StateCase{"generic-read-write",
+                  {Ace::allow(Sid::everyone(), GENERIC_READ | GENERIC_WRITE)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::ReadOnly},
+        StateCase{"generic-read-write-execute",
+                  {Ace::allow(Sid::everyone(), GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::Allowed},
+        StateCase{"generic-write-only",
+                  {Ace::allow(Sid::everyone(), GENERIC_WRITE | GENERIC_EXECUTE)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::Denied},
+        StateCase{"generic-read-denied",
+                  {Ace::allow(Sid::everyone(), 0x1F01FF), Ace::deny(Sid::everyone(), GENERIC_READ)},
+                  DaclKind::Present,
+                  "<Everyone>",
+                  AccessState::Denied},
+        StateCase{
+            "generic-write-denied",
+            {Ace::allow(Sid::everyone(), 0x1F01FF), Ace::deny(Sid::everyone(), GENERIC_WRITE)},
+            DaclKind::Present,
+            "<Everyone>",
+            AccessState::Allowed},
+        // The inherit-only half of a split entry does not count.
+        StateCase{"generic-all-inherit-only",
+                  {Ace::allow(Sid::everyone(), GENERIC_ALL, INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE)},
                   DaclKind::Present,
                   "<Everyone>",
                   AccessState::Denied},

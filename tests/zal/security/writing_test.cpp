@@ -3,15 +3,19 @@
 #include "tests/zal/security/services_hooks.h"
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/token.h"
+#include "zal/platform/write_faults.h"
 #include "zal/platform/xattr_security.h"
 #include "zal/security/dacl_writer.h"
+#include "zal/security/effective_access.h"
 #include "zal/security/engine_notices.h"
 #include "zal/security/ownership.h"
 #include "zal/security/quick_set.h"
 #include "zal/security/security_clipboard.h"
+#include "zal/security/user_values.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -77,7 +81,7 @@ struct QuickSetCase
     QuickSetKind kind;
     const char* trustee;
     quint8 applyTo;
-    Ace expected;
+    QList<Ace> expected; // as stored: generic rights mapped where the entry applies to the object
     Sid owner;
 };
 
@@ -101,24 +105,95 @@ TEST_P(QuickSetOnVolume, LeavesOneProtectedEntryAndTheOwner)
 
     const SecurityDescriptor sd = Stored(path);
     ASSERT_EQ(sd.daclState(), DaclState::Present);
-    EXPECT_EQ(sd.dacl().entries(), QList<Ace>{c.expected});
+    EXPECT_EQ(sd.dacl().entries(), c.expected);
     EXPECT_TRUE(sd.control() & SE_DACL_PROTECTED);
     EXPECT_EQ(sd.owner(), c.owner);
 }
 
+const Ace kAllowEveryone = Ace::allow(Sid::everyone(), FILE_ALL_ACCESS);
+const Ace kAllowEveryoneToChildren = Ace::allow(Sid::everyone(), GENERIC_ALL, 0x0B);
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, QuickSetOnVolume,
-    testing::Values(QuickSetCase{"allow_everyone_folder", true, QuickSetKind::Allow, "Everyone",
-                                 0x03, Ace::allow(Sid::everyone(), GENERIC_ALL, 0x03),
+    testing::Values(QuickSetCase{"allow_everyone_folder",
+                                 true,
+                                 QuickSetKind::Allow,
+                                 "Everyone",
+                                 0x03,
+                                 {kAllowEveryone, kAllowEveryoneToChildren},
                                  Sid::users()},
-                    QuickSetCase{"read_only_file", false, QuickSetKind::ReadOnly, "Users", 0,
-                                 Ace::allow(Sid::users(), 0x800000A8, 0), Sid::users()},
-                    QuickSetCase{"deny_guests_folder", true, QuickSetKind::Deny, "BUILTIN\\Guests",
-                                 0x0B, Ace::deny(Sid::guests(), GENERIC_ALL, 0x0B), Sid::users()},
+                    QuickSetCase{"read_only_file",
+                                 false,
+                                 QuickSetKind::ReadOnly,
+                                 "Users",
+                                 0,
+                                 {Ace::allow(Sid::users(), 0x1200A9, 0)},
+                                 Sid::users()},
+                    QuickSetCase{"deny_guests_folder",
+                                 true,
+                                 QuickSetKind::Deny,
+                                 "BUILTIN\\Guests",
+                                 0x0B,
+                                 {Ace::deny(Sid::guests(), GENERIC_ALL, 0x0B)},
+                                 Sid::users()},
                     // An owner whose SID names no account is given back all the same.
-                    QuickSetCase{"nameless_owner", true, QuickSetKind::Allow, "Everyone", 0x03,
-                                 Ace::allow(Sid::everyone(), GENERIC_ALL, 0x03), kNameless}),
+                    QuickSetCase{"nameless_owner",
+                                 true,
+                                 QuickSetKind::Allow,
+                                 "Everyone",
+                                 0x03,
+                                 {kAllowEveryone, kAllowEveryoneToChildren},
+                                 kNameless}),
     [](const testing::TestParamInfo<QuickSetCase>& info) { return std::string(info.param.name); });
+
+// Every kind with every scope on a folder: the entry is stored as Windows stores it (mapped where
+// it applies to the folder, an inherit-only copy with the generic rights where it propagates) and
+// the folder then reads as the kind says in the list (nothing applies to it with an
+// inherit-only scope).
+TEST(QuickSet, EveryScopeStoredAsWindowsDoesAndReadBack)
+{
+    REQUIRE_NTFS_VOLUME();
+    const QString user = QueryCurrentUserName();
+    const QString groups = QStringLiteral("<Everyone>");
+    const struct
+    {
+        QuickSetKind kind;
+        quint8 type;
+        quint32 mask;
+        AccessState reads;
+    } kinds[] = {
+        {QuickSetKind::Allow, ACCESS_ALLOWED_ACE_TYPE, GENERIC_ALL, AccessState::Allowed},
+        {QuickSetKind::ReadOnly, ACCESS_ALLOWED_ACE_TYPE, 0x800000A8, AccessState::ReadOnly},
+        {QuickSetKind::Deny, ACCESS_DENIED_ACE_TYPE, GENERIC_ALL, AccessState::Denied},
+    };
+    const Sid everyone = Sid::everyone();
+    for (const auto& k : kinds) {
+        for (const quint8 scope : {0x00, 0x03, 0x02, 0x01, 0x0B, 0x0A, 0x09}) {
+            const QString path =
+                MakeObject(QStringLiteral("scope-%1-%2").arg(int(k.kind)).arg(scope), true,
+                           StoredBytes(TenEntries(), Sid::users()));
+            ASSERT_FALSE(path.isEmpty());
+            ASSERT_TRUE(QuickSet(path, QStringLiteral("Everyone"), k.kind, scope));
+
+            const bool inheritOnly = scope & INHERIT_ONLY_ACE;
+            QList<Ace> expected;
+            if (inheritOnly) {
+                expected.append(Ace(k.type, scope, k.mask, everyone));
+            } else {
+                expected.append(Ace(k.type, 0, mapGenericFileRights(k.mask), everyone));
+                if (scope != 0)
+                    expected.append(Ace(k.type, scope | INHERIT_ONLY_ACE, k.mask, everyone));
+            }
+            const SecurityDescriptor sd = Stored(path);
+            EXPECT_EQ(sd.dacl().entries(), expected) << int(k.kind) << " scope " << int(scope);
+            EXPECT_EQ(sd.owner(), Sid::users());
+            const OwnerAndAccess row = GetOwnerAndAccessState(path, user, groups);
+            EXPECT_EQ(row.accessState, inheritOnly ? AccessState::Denied : k.reads)
+                << int(k.kind) << " scope " << int(scope);
+            EXPECT_EQ(row.ownerName, QStringLiteral("Users"));
+        }
+    }
+}
 
 TEST(QuickSet, TrusteeThatDoesNotResolveChangesNothing)
 {
@@ -131,35 +206,6 @@ TEST(QuickSet, TrusteeThatDoesNotResolveChangesNothing)
     for (const char* trustee : {"no-such-account-zal", ""}) {
         EXPECT_FALSE(QuickSet(path, QString::fromUtf8(trustee), QuickSetKind::Allow, 0x03));
         EXPECT_EQ(ReadDescriptorAttribute(path).toHex(), before.toHex()) << trustee;
-    }
-}
-
-TEST(QuickSet, FailedWritePutsDaclAndOwnerBack)
-{
-    REQUIRE_NTFS_VOLUME();
-    const QString path =
-        MakeObject(QStringLiteral("quick-rollback"), true, StoredBytes(TenEntries(), Sid::users()));
-    ASSERT_FALSE(path.isEmpty());
-    const QByteArray before = ReadDescriptorAttribute(path);
-
-    // Which write is refused: the one that carries the new entry, or the clearing one before it
-    // (adding to an uncleared DACL would keep the old entries).
-    const std::function<bool(const SecurityDescriptor&)> refused[] = {
-        [](const SecurityDescriptor& sd) {
-            return (sd.control() & kAddedAceControlBits) == kAddedAceControlBits;
-        },
-        [](const SecurityDescriptor& sd) { return sd.daclState() == DaclState::Null; },
-    };
-    for (const auto& refuse : refused) {
-        HookedServices services;
-        services.onSetFileDacl = [&](const QString& p, QByteArrayView bytes) {
-            const auto sd = SecurityDescriptor::fromBytes(bytes);
-            if (sd && refuse(*sd))
-                return ERROR_INVALID_SECURITY_DESCR;
-            return HookedServices::real().setFileDacl(p, bytes);
-        };
-        EXPECT_FALSE(QuickSet(path, QStringLiteral("Everyone"), QuickSetKind::Allow, 0x03));
-        EXPECT_EQ(ReadDescriptorAttribute(path).toHex(), before.toHex());
     }
 }
 
@@ -194,27 +240,26 @@ TEST(AddTrusteeAce, ControlWordFailuresAreShownAndWriteNothing)
     ASSERT_FALSE(path.isEmpty());
     const QByteArray before = ReadDescriptorAttribute(path);
 
-    SecurityDescriptor huge;
-    huge.setDacl(Acl(QList<Ace>(2730, Ace::allow(Sid::administrators(), 0x1F01FF))));
-    const struct
-    {
-        QByteArray read;
-        const char16_t* notice;
-    } cases[] = {
-        {QByteArray::fromHex("0100048014000000"), kGetControlFailedNotice},
-        {huge.bytes(), kSetControlFailedNotice},
+    // A list that would grow past the largest ACL can't be formed: the set-control notice.
+    HookedServices services;
+    services.onReadSecurity = [&](const QString&, SecurityDescriptor* sd) {
+        sd->setOwner(Sid::users());
+        sd->setGroup(Sid::administrators());
+        sd->setDacl(Acl(QList<Ace>(2730, Ace::allow(Sid::administrators(), 0x1F01FF))));
+        return ERROR_SUCCESS;
     };
-    for (const auto& c : cases) {
-        HookedServices services;
-        services.onGetFileDacl = [&](const QString&, QByteArray* bytes) {
-            *bytes = c.read;
-            return ERROR_SUCCESS;
-        };
+    {
         RecordedNotices notices;
         EXPECT_FALSE(AddTrusteeAce(path, QStringLiteral("Users"), 0x1, 0, 0));
-        EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(c.notice)});
+        EXPECT_EQ(notices.texts(), QStringList{QString::fromUtf16(kSetControlFailedNotice)});
         EXPECT_EQ(ReadDescriptorAttribute(path), before);
     }
+    // Bytes whose control word can't be read (outside input) are told apart from that.
+    QByteArray built;
+    EXPECT_EQ(BuildTrusteeAceDescriptor(QByteArray::fromHex("0100048014000000"), Sid::users(), 0x1,
+                                        0, 0, &built),
+              TrusteeAceBuild::OldDescriptorUnreadable);
+
     // No message for a trustee that does not resolve.
     RecordedNotices notices;
     EXPECT_FALSE(AddTrusteeAce(path, QStringLiteral("no-such-account-zal"), 0x1, 0, 0));
@@ -338,14 +383,11 @@ TEST(SecurityClipboard, PasteThatCannotWorkChangesNothing)
         EXPECT_FALSE(PasteSecurity(target, *c));
     EXPECT_EQ(ReadDescriptorAttribute(target).toHex(), before.toHex());
 
-    // A write refused at the last step puts the target's DACL and owner back.
-    HookedServices services;
-    services.onSetFileDacl = [&](const QString& p, QByteArrayView bytes) {
-        if (bytes == copied.descriptor)
-            return ERROR_ACCESS_DENIED;
-        return HookedServices::real().setFileDacl(p, bytes);
-    };
+    // A refused write leaves the target as it was.
+    DescriptorWriteFaults faults;
+    faults.plan(DescriptorWriteFaults::Fault::FailWrite, 1);
     EXPECT_FALSE(PasteSecurity(target, copied));
+    EXPECT_TRUE(faults.triggered());
     EXPECT_EQ(ReadDescriptorAttribute(target).toHex(), before.toHex());
 }
 
@@ -406,6 +448,17 @@ TEST(TakeOwnership, NoticeForEachPrivilegeThatCannotBeEnabled)
     const QString notice = QStringLiteral("You must logged on as Administrator.\n");
     EXPECT_EQ(notices.texts(), (QStringList{notice, notice}));
     EXPECT_EQ(Stored(path).owner(), Sid::guests());
+
+    // Writers whose steps take ownership show them once per object too, and still write.
+    const std::function<bool()> writers[] = {
+        [&] { return QuickSet(path, QStringLiteral("Everyone"), QuickSetKind::Allow, 0); },
+        [&] { return ClearDacl(path, false); },
+    };
+    for (const auto& write : writers) {
+        RecordedNotices perWriter;
+        EXPECT_TRUE(write());
+        EXPECT_EQ(perWriter.texts(), (QStringList{notice, notice}));
+    }
 }
 
 // One owner change ending must not switch the take-ownership privilege off under another one
