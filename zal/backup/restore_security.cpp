@@ -3,7 +3,6 @@
 #include "zal/platform/logging.h"
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/security_services.h"
-#include "zal/security/engine_notices.h"
 #include "zal/security/ownership.h"
 
 #include <QDir>
@@ -38,9 +37,7 @@ RestoreOutcome RestoreSecurity(const QString& path, QByteArrayView savedDescript
     if (!current.group())
         current.setGroup(Sid::administrators());
 
-    // Setting another account as owner is what the restore privilege is for.
-    if (!EnablePrivilege(QStringLiteral("SeRestorePrivilege"), true))
-        ShowEngineNotice(QString::fromUtf16(kNotAdministratorNotice));
+    OwnerChangePrivileges privileges;
     const WinError error = securityServices().writeSecurity(path, current);
     if (error != ERROR_SUCCESS) {
         qCDebug(lcSecurity) << "restore of" << path << "failed:" << winErrorName(error);

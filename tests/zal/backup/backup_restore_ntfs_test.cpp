@@ -8,6 +8,7 @@
 #include "zal/backup/restore_worker.h"
 #include "zal/platform/security_descriptor.h"
 #include "zal/platform/security_services.h"
+#include "zal/platform/write_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,6 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescriptorCase{"no_dacl", Patched(DaclPart(), 2, QByteArray::fromHex("0080"))},
         BadDescriptorCase{"random", QByteArray::fromHex("deadbeefdeadbeefdeadbeefdeadbeef00")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Restore, OneWriteAndARefusedWriteChangesNothing)
+{
+    REQUIRE_NTFS_VOLUME();
+    const QString folder = testsupport::freshFolder(QStringLiteral("restore_refused"));
+    const QString path = MakeObject(folder, QStringLiteral("object"), false, kChanged);
+    ASSERT_FALSE(path.isEmpty());
+    DescriptorWriteFaults faults;
+    faults.plan(DescriptorWriteFaults::Fault::FailWrite, 1);
+    EXPECT_EQ(RestoreSecurity(path, DaclPart(), QStringLiteral("SYSTEM")), RestoreOutcome::Failed);
+    EXPECT_EQ(faults.writes(), 1);
+    EXPECT_EQ(ReadDescriptorAttribute(path), kChanged);
+
+    faults.plan(DescriptorWriteFaults::Fault::None, 0);
+    EXPECT_EQ(RestoreSecurity(path, DaclPart(), QStringLiteral("SYSTEM")),
+              RestoreOutcome::Succeeded);
+    EXPECT_EQ(faults.writes(), 1);
+}
 
 TEST(Restore, DeletedObjectIsNotFound)
 {
