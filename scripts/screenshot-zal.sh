@@ -7,7 +7,8 @@
 # (edit.png) and Edit Mode at 650 pixels (edit_narrow.png), the quick-set options dialog
 # (options.png), its trustee menu (trustee_menu.png), the right-click menu (list_menu.png), an
 # ordinary folder (non_ntfs.png) and the window as a user without administrator rights sees it
-# (not_admin*.png), then unmounts the volume.
+# (not_admin*.png), and the restore dialog after restoring a backup of the volume's items
+# (restore_backup.png) and in defaults mode (restore_defaults.png), then unmounts the volume.
 # Needs root (ntfs-3g mount), like the NTFS tests.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,7 @@ out=${1:-$build/screenshots/zal}
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j2 --target zal_main_window_shot zal-demo-volume
+cmake --build "$build" -j2 --target zal_main_window_shot zal_restore_shot zal-demo-volume
 
 work=$(mktemp -d /tmp/zal-shot-XXXXXX)
 mnt="$work/mnt"
@@ -33,4 +34,5 @@ trap cleanup EXIT
 
 "$build/zal/tools/zal-demo-volume" "$work/demo.img" "$mnt"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$build/zal/app/zal_main_window_shot" "$out" "$mnt"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$build/zal/backup/zal_restore_shot" "$out" "$mnt"
 echo "Screenshots in $out"

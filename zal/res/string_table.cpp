@@ -14,7 +14,9 @@ struct Entry
 
 // Sorted by number; adding a string is one line.
 constexpr Entry kStrings[] = {
+    {182, u"(Backup);Add;Add Files or Folders;"},
     {183, u"Name;Type;Date created;Access rights of current user;Owner;File system;Folder;"},
+    {184, u"Name;Full path;Status;Access rights of current user;Owner;"},
     {185, u"Full control;Traverse folder / execute file;List folder / read data;Read attributes;"
           u"Read extended attributes;Create files / write data;Create folders / append data;"
           u"Write attributes;Write extended attributes;Delete subfolders and files;Delete;"
@@ -46,7 +48,10 @@ constexpr Entry kStrings[] = {
     {200, u"This operation only applies to objects in NTFS file systems."},
     {201, u"Please select only one item from the list."},
     {202, u"Please select at least one item."},
+    {203, u"Name;Path;File system;Access rights of current user;Owner;"},
     {204, u"Root directory;System Folder;(SYSTEM);"},
+    {205, u"Succeed;Failed;File not found;"},
+    {206, u"Restore security settings to the default settings"},
     {207, u"Please save changes of Security settings."},
 };
 

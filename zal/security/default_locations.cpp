@@ -87,18 +87,50 @@ QStringList SystemFolders(const QString& windowsFolder)
     return folders;
 }
 
+QStringList FindWindowsFolders(const QList<Volume>& volumes)
+{
+    QStringList folders;
+    for (const Volume& v : volumes) {
+        if (v.fileSystem.compare(QLatin1String("NTFS"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString windows = ChildFolder(v.mountPoint, QStringLiteral("Windows"));
+        if (!windows.isEmpty())
+            folders.append(windows);
+    }
+    return folders;
+}
+
 QList<DefaultLocationRow> ListDefaultLocations(const QList<Volume>& volumes,
                                                const QString& windowsFolder)
 {
+    return ListDefaultLocations(volumes, windowsFolder.isEmpty() ? QStringList()
+                                                                 : QStringList{windowsFolder});
+}
+
+QList<DefaultLocationRow> ListDefaultLocations(const QList<Volume>& volumes,
+                                               const QStringList& windowsFolders)
+{
     const DefaultDescriptorSet& defaults = DefaultDescriptors();
-    const QString windows = windowsFolder.isEmpty() ? QString() : QDir::cleanPath(windowsFolder);
-    const Volume* windowsDrive = windows.isEmpty() ? nullptr : VolumeHolding(volumes, windows);
+    // Each Windows folder with the volume that holds it (its "Windows drive").
+    QList<QPair<QString, const Volume*>> installations;
+    for (const QString& folder : windowsFolders) {
+        if (folder.isEmpty())
+            continue;
+        const QString windows = QDir::cleanPath(folder);
+        installations.append({windows, VolumeHolding(volumes, windows)});
+    }
+    auto holdsWindows = [&](const Volume& v) {
+        for (const auto& installation : installations)
+            if (installation.second == &v)
+                return true;
+        return false;
+    };
 
     QList<DefaultLocationRow> rows;
     for (const Volume& v : volumes) {
         if (!QFileInfo(v.mountPoint).isDir())
             continue;
-        const bool isWindowsDrive = &v == windowsDrive;
+        const bool isWindowsDrive = holdsWindows(v);
         QString classText = LoadResStringField(StringId::DefaultLocationClasses, kRootClass);
         if (isWindowsDrive)
             classText += LoadResStringField(StringId::DefaultLocationClasses, kSystemMark);
@@ -106,24 +138,26 @@ QList<DefaultLocationRow> ListDefaultLocations(const QList<Volume>& volumes,
                             isWindowsDrive ? defaults.windowsDriveRoot : defaults.root));
     }
 
-    if (!windows.isEmpty() && QFileInfo(windows).isDir()) {
-        const QString fileSystem =
-            windowsDrive ? windowsDrive->fileSystem : volumes::fileSystemOf(windows);
-        const QString classText =
-            LoadResStringField(StringId::DefaultLocationClasses, kSystemFolderClass);
+    const QString classText =
+        LoadResStringField(StringId::DefaultLocationClasses, kSystemFolderClass);
+    for (const auto& [windows, drive] : installations) {
+        if (!QFileInfo(windows).isDir())
+            continue;
+        const QString fileSystem = drive ? drive->fileSystem : volumes::fileSystemOf(windows);
         for (const QString& folder : QStringList{windows} + SystemFolders(windows)) {
             rows.append(MakeRow(DefaultLocationKind::SystemFolder, classText, folder, fileSystem,
                                 defaults.systemFolder));
         }
     }
-    qCDebug(lcSecurity) << "default locations:" << rows.size() << "rows, Windows folder" << windows;
+    qCDebug(lcSecurity) << "default locations:" << rows.size() << "rows, Windows folders"
+                        << windowsFolders;
     return rows;
 }
 
 QList<DefaultLocationRow> ListDefaultLocations()
 {
     const QList<Volume> all = volumes::list();
-    return ListDefaultLocations(all, FindWindowsFolder(all));
+    return ListDefaultLocations(all, FindWindowsFolders(all));
 }
 
 } // namespace zal

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zal {
 
@@ -34,6 +35,9 @@ struct DefaultLocationRow
 // of an NTFS volume, the first in mount order. Empty when there is none.
 QString FindWindowsFolder(const QList<Volume>& volumes);
 
+// The Windows folder of every NTFS volume that has one at its root, in mount order.
+QStringList FindWindowsFolders(const QList<Volume>& volumes);
+
 // The system folders of a Windows folder: System32 and, on a 64-bit Windows, SysWOW64 (names
 // matched in any letter case); only those that exist.
 QStringList SystemFolders(const QString& windowsFolder);
@@ -45,8 +49,12 @@ QStringList SystemFolders(const QString& windowsFolder);
 // installation): then there are only root rows.
 QList<DefaultLocationRow> ListDefaultLocations(const QList<Volume>& volumes,
                                                const QString& windowsFolder);
+// The same for several Windows installations: the root of each one's volume is marked, and each
+// one's folders follow the roots in the given order.
+QList<DefaultLocationRow> ListDefaultLocations(const QList<Volume>& volumes,
+                                               const QStringList& windowsFolders);
 
-// The same for this system's volumes and the Windows installation found on them.
+// The same for this system's volumes and every Windows installation found on them.
 QList<DefaultLocationRow> ListDefaultLocations();
 
 } // namespace zal

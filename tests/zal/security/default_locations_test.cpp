@@ -133,6 +133,23 @@ TEST_F(DefaultLocations, SysWow64OfA64BitWindowsInAnyCase)
                                                SystemRow(wow64)});
 }
 
+TEST_F(DefaultLocations, EveryNtfsVolumesWindowsFolderIsListed)
+{
+    const QString shared = testsupport::sharedNtfsVolume()->mountPoint();
+    const QString second = shared + QStringLiteral("/WINDOWS");
+    ASSERT_TRUE(QDir().mkpath(second + QStringLiteral("/system32")));
+    const QStringList found = FindWindowsFolders(m_volumes);
+    EXPECT_EQ(found, (QStringList{m_windows, second}));
+
+    QList<ExpectedRow> expected = RootRows();
+    expected[2].classText = QStringLiteral("Root directory(SYSTEM)");
+    expected[2].descriptor = DefaultDescriptors().windowsDriveRoot;
+    expected += {SystemRow(m_windows), SystemRow(m_system32), SystemRow(second),
+                 SystemRow(second + QStringLiteral("/system32"))};
+    ExpectRows(ListDefaultLocations(m_volumes, found), expected);
+    ASSERT_TRUE(QDir(second).removeRecursively());
+}
+
 TEST_F(DefaultLocations, WithoutWindowsOnlyPlainRoots)
 {
     QList<ExpectedRow> expected = RootRows();

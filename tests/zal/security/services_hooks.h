@@ -18,7 +18,6 @@ public:
 
     std::function<zal::WinError(const QString&, QByteArray*)> onGetFileDacl;
     std::function<zal::WinError(const QString&, QByteArrayView)> onSetFileDacl;
-    std::function<zal::WinError(const QString&, zal::SecurityDescriptor*)> onReadSecurity;
     std::function<zal::WinError(const QString&, const zal::Sid&)> onSetOwner;
     std::function<zal::WinError(zal::Privilege, bool)> onEnablePrivilege;
     std::function<zal::WinError(const QString&, const zal::SecurityDescriptor&)> onWriteSecurity;
