@@ -20,6 +20,7 @@ public:
     std::function<zal::WinError(const QString&, QByteArrayView)> onSetFileDacl;
     std::function<zal::WinError(const QString&, const zal::Sid&)> onSetOwner;
     std::function<zal::WinError(zal::Privilege, bool)> onEnablePrivilege;
+    std::function<zal::WinError(const QString&, zal::SecurityDescriptor*)> onReadSecurity;
     std::function<zal::WinError(const QString&, const zal::SecurityDescriptor&)> onWriteSecurity;
 
     zal::WinError getFileDacl(const QString& path, QByteArray* descriptor) override
