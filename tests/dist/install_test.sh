@@ -44,7 +44,7 @@ zal_files=$(dpkg-deb -c "$zal_deb")
 horvane_files=$(dpkg-deb -c "$horvane_deb")
 grep -q 'ntfs-3g' <<<"$zal_depends" || fail "ZAL package does not depend on ntfs-3g"
 grep -q 'libqt6widgets6' <<<"$zal_depends" || fail "ZAL package lacks Qt"
-grep -q "\./usr/share/polkit-1/actions/org.example.velmora.zal.policy" <<<"$zal_files" \
+grep -q "\.$prefix/share/polkit-1/actions/org.example.velmora.zal.policy" <<<"$zal_files" \
     || fail "ZAL package lacks the policy"
-grep -q "\./usr/bin/horvane$" <<<"$horvane_files" || fail "Horvane package lacks the program"
+grep -q "\.$prefix/bin/horvane$" <<<"$horvane_files" || fail "Horvane package lacks the program"
 if grep -q "zal" <<<"$horvane_files"; then fail "Horvane package holds ZAL files"; fi
