@@ -33,8 +33,9 @@ std::optional<QDateTime> creationTime(const QString& path)
     }
     struct statx sx
     {};
+    // A birth time of exactly 0 is one the file system never filled in (seen on root inodes).
     if (::statx(AT_FDCWD, name.constData(), 0, STATX_BTIME, &sx) == 0 &&
-        (sx.stx_mask & STATX_BTIME))
+        (sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0))
         return QDateTime::fromMSecsSinceEpoch(
             qint64(sx.stx_btime.tv_sec) * 1000 + sx.stx_btime.tv_nsec / 1000000, Qt::UTC);
     return std::nullopt;
