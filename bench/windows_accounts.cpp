@@ -26,12 +26,12 @@ Installation& TheInstallation()
         i.volume = testsupport::NtfsVolume::create(32, &i.error);
         if (!i.volume)
             return i;
-        zal::tools::WindowsFolderSpec spec;
-        spec.machineName = QStringLiteral("BENCH-PC");
-        std::copy(std::begin(kDomain), std::end(kDomain), spec.domain);
+        zal::tools::WindowsFolderLayout layout;
+        layout.machineName = QStringLiteral("BENCH-PC");
+        std::copy(std::begin(kDomain), std::end(kDomain), layout.domain);
         for (quint32 n = 0; n < kAccounts; ++n)
-            spec.users.append({QStringLiteral("user%1").arg(n), kFirstRid + n});
-        zal::tools::writeWindowsFolder(i.volume->mountPoint(), spec, &i.error);
+            layout.users.append({QStringLiteral("user%1").arg(n), kFirstRid + n});
+        zal::tools::writeWindowsFolder(i.volume->mountPoint(), layout, &i.error);
         return i;
     }();
     return installation;

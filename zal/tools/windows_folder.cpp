@@ -30,7 +30,7 @@ bool writeHive(const QString& path, const QString& rootName, QString* error, Fil
     return hive->commit(error);
 }
 
-bool addNames(HiveEditor& hive, const QString& kind, const QList<WindowsFolderSpec::Named>& list)
+bool addNames(HiveEditor& hive, const QString& kind, const QList<WindowsFolderLayout::Named>& list)
 {
     const size_t names =
         hive.key(QStringLiteral("SAM\\Domains\\Account\\") + kind + QStringLiteral("\\Names"));
@@ -48,7 +48,7 @@ bool addNames(HiveEditor& hive, const QString& kind, const QList<WindowsFolderSp
 
 } // namespace
 
-bool writeSamHive(const QString& path, const WindowsFolderSpec& spec, QString* error)
+bool writeSamHive(const QString& path, const WindowsFolderLayout& layout, QString* error)
 {
     return writeHive(path, QStringLiteral("SAM"), error, [&](HiveEditor& hive) {
         const size_t account = hive.key(QStringLiteral("SAM\\Domains\\Account"));
@@ -56,22 +56,22 @@ bool writeSamHive(const QString& path, const WindowsFolderSpec& spec, QString* e
         QByteArray v(0x40, '\0');
         v.append(char(1)).append(char(4));
         v.append(QByteArray("\0\0\0\0\0\x05", 6));
-        for (const quint32 sub : {21u, spec.domain[0], spec.domain[1], spec.domain[2]})
+        for (const quint32 sub : {21u, layout.domain[0], layout.domain[1], layout.domain[2]})
             le::put32(v, sub);
         return account != 0 && hive.setValue(account, QStringLiteral("V"), RegBinary, v) &&
-               addNames(hive, QStringLiteral("Users"), spec.users) &&
-               addNames(hive, QStringLiteral("Groups"), spec.groups) &&
-               addNames(hive, QStringLiteral("Aliases"), spec.aliases);
+               addNames(hive, QStringLiteral("Users"), layout.users) &&
+               addNames(hive, QStringLiteral("Groups"), layout.groups) &&
+               addNames(hive, QStringLiteral("Aliases"), layout.aliases);
     });
 }
 
-bool writeSoftwareHive(const QString& path, const WindowsFolderSpec& spec, QString* error)
+bool writeSoftwareHive(const QString& path, const WindowsFolderLayout& layout, QString* error)
 {
     return writeHive(path, QStringLiteral("SOFTWARE"), error, [&](HiveEditor& hive) {
         const QString list = QStringLiteral("Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
         if (hive.key(list) == 0)
             return false;
-        for (const auto& p : spec.profiles) {
+        for (const auto& p : layout.profiles) {
             const size_t key = hive.key(list + QLatin1Char('\\') + p.sid);
             if (key == 0 ||
                 !hive.setString(key, QStringLiteral("ProfileImagePath"), p.imagePath, RegExpandSz))
@@ -81,30 +81,30 @@ bool writeSoftwareHive(const QString& path, const WindowsFolderSpec& spec, QStri
     });
 }
 
-bool writeSystemHive(const QString& path, const WindowsFolderSpec& spec, QString* error)
+bool writeSystemHive(const QString& path, const WindowsFolderLayout& layout, QString* error)
 {
     return writeHive(path, QStringLiteral("SYSTEM"), error, [&](HiveEditor& hive) {
         const size_t select = hive.key(QStringLiteral("Select"));
         const size_t name =
             hive.key(QStringLiteral("ControlSet001\\Control\\ComputerName\\ComputerName"));
         return select != 0 && name != 0 && hive.setDword(select, QStringLiteral("Current"), 1) &&
-               hive.setString(name, QStringLiteral("ComputerName"), spec.machineName);
+               hive.setString(name, QStringLiteral("ComputerName"), layout.machineName);
     });
 }
 
-bool writeWindowsFolder(const QString& root, const WindowsFolderSpec& spec, QString* error)
+bool writeWindowsFolder(const QString& root, const WindowsFolderLayout& layout, QString* error)
 {
     const QString config =
-        root + QLatin1Char('/') + spec.folderName + QStringLiteral("/System32/config");
+        root + QLatin1Char('/') + layout.folderName + QStringLiteral("/System32/config");
     if (!QDir().mkpath(config))
         return failed(error, config + QStringLiteral(": cannot make the folder"));
-    if (!writeSamHive(config + QStringLiteral("/SAM"), spec, error))
+    if (!writeSamHive(config + QStringLiteral("/SAM"), layout, error))
         return false;
-    if (!spec.profiles.isEmpty() &&
-        !writeSoftwareHive(config + QStringLiteral("/SOFTWARE"), spec, error))
+    if (!layout.profiles.isEmpty() &&
+        !writeSoftwareHive(config + QStringLiteral("/SOFTWARE"), layout, error))
         return false;
-    if (!spec.machineName.isEmpty() &&
-        !writeSystemHive(config + QStringLiteral("/SYSTEM"), spec, error))
+    if (!layout.machineName.isEmpty() &&
+        !writeSystemHive(config + QStringLiteral("/SYSTEM"), layout, error))
         return false;
     return true;
 }

@@ -6,7 +6,7 @@
 namespace zal::tools {
 
 // A small Windows installation's account data, for demo and test volumes.
-struct WindowsFolderSpec
+struct WindowsFolderLayout
 {
     struct Named
     {
@@ -31,11 +31,11 @@ struct WindowsFolderSpec
 // Writes root/Windows/System32/config/{SAM, SOFTWARE, SYSTEM} as Windows lays them out (the
 // account domain's SID at the end of SAM\Domains\Account's "V" value, Names\<name> keys whose
 // default value's type is the relative id, ProfileList, ComputerName of ControlSet001).
-bool writeWindowsFolder(const QString& root, const WindowsFolderSpec& spec, QString* error);
+bool writeWindowsFolder(const QString& root, const WindowsFolderLayout& layout, QString* error);
 
 // Writes one hive of the installation on its own (SAM, SOFTWARE or SYSTEM) to path.
-bool writeSamHive(const QString& path, const WindowsFolderSpec& spec, QString* error);
-bool writeSoftwareHive(const QString& path, const WindowsFolderSpec& spec, QString* error);
-bool writeSystemHive(const QString& path, const WindowsFolderSpec& spec, QString* error);
+bool writeSamHive(const QString& path, const WindowsFolderLayout& layout, QString* error);
+bool writeSoftwareHive(const QString& path, const WindowsFolderLayout& layout, QString* error);
+bool writeSystemHive(const QString& path, const WindowsFolderLayout& layout, QString* error);
 
 } // namespace zal::tools

@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     const Sid deleted = *Sid::fromString(u"S-1-5-21-3623811015-3361044348-30300820-1013");
 
     // The installation's two local accounts, named through its SAM hive.
-    tools::WindowsFolderSpec windows;
+    tools::WindowsFolderLayout windows;
     windows.machineName = QStringLiteral("DEMO-PC");
     windows.domain[0] = 1870215530u;
     windows.domain[1] = 2471236457u;

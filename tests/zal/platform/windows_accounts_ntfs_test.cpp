@@ -11,37 +11,38 @@
 #include <gtest/gtest.h>
 
 using namespace zal;
-using tools::WindowsFolderSpec;
+using tools::WindowsFolderLayout;
 
 namespace {
 
-Sid sidOf(const WindowsFolderSpec& spec, quint32 rid)
+Sid sidOf(const WindowsFolderLayout& layout, quint32 rid)
 {
-    return Sid(5, {21, spec.domain[0], spec.domain[1], spec.domain[2], rid});
+    return Sid(5, {21, layout.domain[0], layout.domain[1], layout.domain[2], rid});
 }
 
-WindowsFolderSpec installation(const QString& machine)
+WindowsFolderLayout installation(const QString& machine)
 {
-    WindowsFolderSpec spec;
-    spec.machineName = machine;
-    for (quint32& d : spec.domain)
+    WindowsFolderLayout layout;
+    layout.machineName = machine;
+    for (quint32& d : layout.domain)
         d = QRandomGenerator::global()->bounded(1000000u, 4000000000u);
-    spec.users = {{QStringLiteral("Alma"), 1001}, {QStringLiteral("Bruno"), 1002}};
-    spec.groups = {{QStringLiteral("None"), 513}};
-    spec.aliases = {{QStringLiteral("Builders"), 1003}};
-    spec.profiles = {{sidOf(spec, 1001).toString(), QStringLiteral("C:\\Users\\alma.home")},
-                     {QStringLiteral("S-1-5-21-11-22-33-1105"), QStringLiteral("C:\\Users\\dora")},
-                     {QStringLiteral("S-1-5-18"), QStringLiteral("%systemroot%\\system32")}};
-    return spec;
+    layout.users = {{QStringLiteral("Alma"), 1001}, {QStringLiteral("Bruno"), 1002}};
+    layout.groups = {{QStringLiteral("None"), 513}};
+    layout.aliases = {{QStringLiteral("Builders"), 1003}};
+    layout.profiles = {
+        {sidOf(layout, 1001).toString(), QStringLiteral("C:\\Users\\alma.home")},
+        {QStringLiteral("S-1-5-21-11-22-33-1105"), QStringLiteral("C:\\Users\\dora")},
+        {QStringLiteral("S-1-5-18"), QStringLiteral("%systemroot%\\system32")}};
+    return layout;
 }
 
-std::unique_ptr<testsupport::NtfsVolume> volumeWith(const WindowsFolderSpec& spec)
+std::unique_ptr<testsupport::NtfsVolume> volumeWith(const WindowsFolderLayout& layout)
 {
     QString error;
     auto volume = testsupport::NtfsVolume::create(8, &error);
     EXPECT_TRUE(volume) << error.toStdString();
     if (volume) {
-        EXPECT_TRUE(tools::writeWindowsFolder(volume->mountPoint(), spec, &error))
+        EXPECT_TRUE(tools::writeWindowsFolder(volume->mountPoint(), layout, &error))
             << error.toStdString();
     }
     return volume;
@@ -59,8 +60,8 @@ protected:
 
 TEST_F(WindowsAccounts, NamesTheAccountsOfAnInstallationUntilItsVolumeGoes)
 {
-    const WindowsFolderSpec spec = installation(QStringLiteral("ALMA-PC"));
-    auto volume = volumeWith(spec);
+    const WindowsFolderLayout layout = installation(QStringLiteral("ALMA-PC"));
+    auto volume = volumeWith(layout);
     ASSERT_TRUE(volume);
     const QString windows = volume->mountPoint() + QStringLiteral("/Windows");
 
@@ -72,10 +73,10 @@ TEST_F(WindowsAccounts, NamesTheAccountsOfAnInstallationUntilItsVolumeGoes)
         bool profileOnly;
     };
     const Case cases[] = {
-        {sidOf(spec, 1001), "Alma", "ALMA-PC", SidNameUse::User, false},
-        {sidOf(spec, 1002), "Bruno", "ALMA-PC", SidNameUse::User, false},
-        {sidOf(spec, 513), "None", "ALMA-PC", SidNameUse::Group, false},
-        {sidOf(spec, 1003), "Builders", "ALMA-PC", SidNameUse::Alias, false},
+        {sidOf(layout, 1001), "Alma", "ALMA-PC", SidNameUse::User, false},
+        {sidOf(layout, 1002), "Bruno", "ALMA-PC", SidNameUse::User, false},
+        {sidOf(layout, 513), "None", "ALMA-PC", SidNameUse::Group, false},
+        {sidOf(layout, 1003), "Builders", "ALMA-PC", SidNameUse::Alias, false},
         {*Sid::fromString(u"S-1-5-21-11-22-33-1105"), "dora", "ALMA-PC", SidNameUse::User, true},
     };
     for (const Case& c : cases) {
@@ -110,14 +111,14 @@ TEST_F(WindowsAccounts, NamesTheAccountsOfAnInstallationUntilItsVolumeGoes)
 
     volume.reset();
     Account gone;
-    EXPECT_EQ(accounts::lookupSid(sidOf(spec, 1001), &gone), ERROR_NONE_MAPPED);
+    EXPECT_EQ(accounts::lookupSid(sidOf(layout, 1001), &gone), ERROR_NONE_MAPPED);
     EXPECT_EQ(accounts::lookupName(QStringLiteral("Bruno"), &gone), ERROR_NONE_MAPPED);
 }
 
 TEST_F(WindowsAccounts, ANameOfTwoInstallationsResolvesOnlyQualified)
 {
-    const WindowsFolderSpec first = installation(QStringLiteral("FIRST-PC"));
-    WindowsFolderSpec second = installation(QStringLiteral("SECOND-PC"));
+    const WindowsFolderLayout first = installation(QStringLiteral("FIRST-PC"));
+    WindowsFolderLayout second = installation(QStringLiteral("SECOND-PC"));
     second.folderName = QStringLiteral("WINDOWS"); // found without regard to case
     auto a = volumeWith(first);
     auto b = volumeWith(second);
@@ -141,23 +142,23 @@ TEST_F(WindowsAccounts, ANameOfTwoInstallationsResolvesOnlyQualified)
 
 TEST_F(WindowsAccounts, AChangedHiveIsReadAgain)
 {
-    WindowsFolderSpec spec = installation(QStringLiteral("GROWING-PC"));
+    WindowsFolderLayout layout = installation(QStringLiteral("GROWING-PC"));
     QString error;
     auto volume = testsupport::NtfsVolume::create(8, &error);
     ASSERT_TRUE(volume) << error.toStdString();
     Account a;
     // The volume is seen without a Windows folder first; one copied there later counts.
-    EXPECT_EQ(accounts::lookupSid(sidOf(spec, 1001), &a), ERROR_NONE_MAPPED);
-    ASSERT_TRUE(tools::writeWindowsFolder(volume->mountPoint(), spec, &error))
+    EXPECT_EQ(accounts::lookupSid(sidOf(layout, 1001), &a), ERROR_NONE_MAPPED);
+    ASSERT_TRUE(tools::writeWindowsFolder(volume->mountPoint(), layout, &error))
         << error.toStdString();
-    ASSERT_EQ(accounts::lookupSid(sidOf(spec, 1001), &a), ERROR_SUCCESS);
-    EXPECT_EQ(accounts::lookupSid(sidOf(spec, 1010), &a), ERROR_NONE_MAPPED);
+    ASSERT_EQ(accounts::lookupSid(sidOf(layout, 1001), &a), ERROR_SUCCESS);
+    EXPECT_EQ(accounts::lookupSid(sidOf(layout, 1010), &a), ERROR_NONE_MAPPED);
 
-    spec.users.append({QStringLiteral("Celia"), 1010});
+    layout.users.append({QStringLiteral("Celia"), 1010});
     const QString sam = windows_installation::hivePath(volume->mountPoint() + "/Windows", "SAM");
     ASSERT_TRUE(QFile::remove(sam));
-    ASSERT_TRUE(tools::writeSamHive(sam, spec, &error)) << error.toStdString();
-    ASSERT_EQ(accounts::lookupSid(sidOf(spec, 1010), &a), ERROR_SUCCESS);
+    ASSERT_TRUE(tools::writeSamHive(sam, layout, &error)) << error.toStdString();
+    ASSERT_EQ(accounts::lookupSid(sidOf(layout, 1010), &a), ERROR_SUCCESS);
     EXPECT_EQ(a.shownName(), QStringLiteral("GROWING-PC\\Celia"));
 }
 
@@ -178,9 +179,9 @@ TEST_P(DamagedHive, AddsNothingAndBreaksNothing)
     const Damage& d = GetParam();
     const QString root = testsupport::freshFolder(QString::fromLatin1(d.name));
     ASSERT_FALSE(root.isEmpty());
-    const WindowsFolderSpec spec = installation(QStringLiteral("DAMAGED-PC"));
+    const WindowsFolderLayout layout = installation(QStringLiteral("DAMAGED-PC"));
     QString error;
-    ASSERT_TRUE(tools::writeWindowsFolder(root, spec, &error)) << error.toStdString();
+    ASSERT_TRUE(tools::writeWindowsFolder(root, layout, &error)) << error.toStdString();
     const QString windows = root + QStringLiteral("/Windows");
     const QString path = windows_installation::hivePath(windows, QString::fromLatin1(d.hive));
     ASSERT_FALSE(path.isEmpty());
@@ -258,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowsAccounts, HivesOfAnotherLayoutAddNothing)
 {
     const QString root = testsupport::freshFolder(QStringLiteral("OtherLayout"));
-    const WindowsFolderSpec spec = installation(QStringLiteral("SWAPPED-PC"));
+    const WindowsFolderLayout layout = installation(QStringLiteral("SWAPPED-PC"));
     QString error;
-    ASSERT_TRUE(tools::writeWindowsFolder(root, spec, &error)) << error.toStdString();
+    ASSERT_TRUE(tools::writeWindowsFolder(root, layout, &error)) << error.toStdString();
     const QString config = root + QStringLiteral("/Windows/System32/config/");
     for (const char* hive : {"SAM", "SOFTWARE", "SYSTEM"})
         ASSERT_TRUE(QFile::rename(config + hive, config + hive + ".good"));

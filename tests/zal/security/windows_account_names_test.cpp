@@ -69,7 +69,7 @@ protected:
     }
 
     static inline testsupport::NtfsVolume* s_volume = nullptr;
-    static inline tools::WindowsFolderSpec s_spec;
+    static inline tools::WindowsFolderLayout s_spec;
 };
 
 TEST_F(WindowsAccountNames, OwnersAndEntriesShowTheirNames)
