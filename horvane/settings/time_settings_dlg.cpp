@@ -438,21 +438,7 @@ void CTimeSettingsDlg::ApplySettings()
     } else {
         SetHostText(m_engine.GetHost());
     }
-    switch (ProtocolChoice()) {
-    case 0:
-        m_engine.SetProtocol(QStringLiteral("SNTP"));
-        break;
-    case 1:
-        m_engine.SetSocketType(QStringLiteral("TCP"));
-        m_engine.SetProtocol(QStringLiteral("Time"));
-        break;
-    case 2:
-        m_engine.SetSocketType(QStringLiteral("UDP"));
-        m_engine.SetProtocol(QStringLiteral("Time"));
-        break;
-    default:
-        break;
-    }
+    ApplyProtocolChoice();
 }
 
 void CTimeSettingsDlg::UpdateOffsetDisplay()
@@ -542,11 +528,8 @@ void CTimeSettingsDlg::OnResetQuery()
     m_engine.OnQueryCleanup();
 }
 
-void CTimeSettingsDlg::OnProtocolChosen()
+void CTimeSettingsDlg::ApplyProtocolChoice()
 {
-    if (m_bFilling) {
-        return;
-    }
     switch (ProtocolChoice()) {
     case 0:
         m_engine.SetProtocol(QStringLiteral("SNTP"));
@@ -562,6 +545,14 @@ void CTimeSettingsDlg::OnProtocolChosen()
     default:
         break;
     }
+}
+
+void CTimeSettingsDlg::OnProtocolChosen()
+{
+    if (m_bFilling) {
+        return;
+    }
+    ApplyProtocolChoice();
 }
 
 void CTimeSettingsDlg::OnAddHost()

@@ -122,6 +122,8 @@ private:
     void ShowSystemTime();
     void CreateTooltips();
     int ProtocolChoice() const;
+    // The chosen protocol radio as the engine's protocol and socket type.
+    void ApplyProtocolChoice();
     int CorrectionChoice() const;
     int QueryModeChoice() const;
 

@@ -2,6 +2,7 @@
 // Apply, inheritance switched off three ways, the entry clipboard, export and import, the popups
 // of the read-only view and a write that fails.
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "tests/zal/security/raw_descriptor.h"
 #include "zal/advanced/ace_clipboard.h"
 #include "zal/advanced/ace_tree_ctrl.h"
@@ -29,16 +30,6 @@
 #include <QTimer>
 
 using namespace zal;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The backup commands of the main window: creating a backup of the selected rows, opening it in
 // the restore dialog, copying a row to the security clipboard, and the defaults dialog.
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "zal/app/backup_commands.h"
 #include "zal/app/main_list.h"
 #include "zal/app/zal_app.h"
@@ -19,16 +20,6 @@
 #include <QTreeView>
 
 using namespace zal;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 class BackupCommandsTest : public QObject
 {

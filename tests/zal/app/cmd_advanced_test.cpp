@@ -1,6 +1,7 @@
 // "Advanced..." from the main window on a real NTFS volume: the checks before the dialog, the
 // dialog's write refreshing the row, and the main window starting a tree apply it is handed.
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "zal/advanced/ace_tree_ctrl.h"
 #include "zal/advanced/advanced_dlg.h"
 #include "zal/app/main_list.h"
@@ -23,16 +24,6 @@
 #include <QTimer>
 
 using namespace zal;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 

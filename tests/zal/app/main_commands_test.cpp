@@ -4,6 +4,7 @@
 // for the same operation on a twin object.
 #include "tests/support/ntfs_volume.h"
 #include "tests/support/popup_choice.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/menu_rules.h"
@@ -40,16 +41,6 @@
 
 using namespace zal;
 using namespace zal::res;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 

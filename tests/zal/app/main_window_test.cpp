@@ -1,6 +1,7 @@
 // The main window on a real NTFS volume and an ordinary folder: listings, sorting, missing items,
 // the wait dialog, navigation, the folder watch, the toolbar by width and the NTFS indicator.
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
@@ -22,16 +23,6 @@
 #include <utime.h>
 
 using namespace zal;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // "Inheritance Permissions" and "Replace all child object permissions" run from the main window
 // on rows of a real NTFS volume.
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
@@ -17,16 +18,6 @@
 #include <QTimer>
 
 using namespace zal;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The restore dialog in both modes on a real NTFS volume: listing, restoring on the worker, the
 // Status column, check boxes, copying and viewing a row, layout.
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "tests/zal/security/raw_descriptor.h"
 #include "zal/backup/backup_format.h"
 #include "zal/backup/backup_writer.h"
@@ -26,16 +27,6 @@
 using namespace zal;
 using testsecurity::ReadDescriptorAttribute;
 using testsecurity::WriteDescriptorAttribute;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The bulk dialogs: the two choice dialogs' results, and the progress dialog running the tree
 // apply on a real NTFS volume (counts, closing, cancel, refused writes, few updates).
 #include "tests/support/ntfs_volume.h"
+#include "tests/support/require_ntfs_qtest.h"
 #include "tests/zal/security/raw_descriptor.h"
 #include "tests/zal/security/services_hooks.h"
 #include "zal/bulk/progress_dlg.h"
@@ -18,16 +19,6 @@
 
 using namespace zal;
 using namespace zal::bulk;
-
-#define REQUIRE_NTFS()                                                                             \
-    do {                                                                                           \
-        if (testsupport::sharedNtfsVolume() == nullptr) {                                          \
-            const QString why = testsupport::ntfsUnavailableReason();                              \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable(QStringLiteral("NTFS test volume unavailable in CI: ") + why));   \
-            QSKIP(qPrintable(QStringLiteral("NTFS test volume unavailable: ") + why));             \
-        }                                                                                          \
-    } while (0)
 
 namespace {
 
