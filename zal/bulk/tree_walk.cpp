@@ -3,6 +3,7 @@
 #include "zal/bulk/child_descriptors.h"
 #include "zal/platform/logging.h"
 #include "zal/platform/security_services.h"
+#include "zal/platform/unique_fd.h"
 #include "zal/security/engine_notices.h"
 #include "zal/security/ownership.h"
 
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,20 +35,58 @@ enum class EntryKind
     Skipped, // link, junction, other volume, gone
 };
 
-// Links are told by the listing's type where it gives one; folders are looked at once more to
-// tell a volume mounted on them (another device) from a folder of this volume.
-EntryKind KindOf(const QByteArray& path, unsigned char type, dev_t device)
+// Counting only: links are told by the listing's type where it gives one; folders are looked at
+// once more to tell a volume mounted on them (another device) from a folder of this volume.
+EntryKind KindOf(int dir, const dirent& entry, dev_t device, struct stat* st)
 {
-    if (type == DT_LNK)
+    if (entry.d_type == DT_LNK)
         return EntryKind::Skipped;
-    if (type != DT_DIR && type != DT_UNKNOWN)
+    if (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN)
         return EntryKind::File;
+    if (::fstatat(dir, entry.d_name, st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st->st_mode))
+        return EntryKind::Skipped;
+    if (!S_ISDIR(st->st_mode))
+        return EntryKind::File;
+    return st->st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+}
+
+// Writing: opens the entry without following a link. The descriptor keeps naming the object
+// found, so a link put in its place before the write sends the write nowhere else.
+EntryKind OpenEntry(int dir, const char* name, dev_t device, UniqueFd* fd, struct stat* st)
+{
+    fd->reset(::openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd->isValid() || ::fstat(fd->get(), st) != 0 || S_ISLNK(st->st_mode))
+        return EntryKind::Skipped;
+    if (!S_ISDIR(st->st_mode))
+        return EntryKind::File;
+    return st->st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+}
+
+// A folder waiting to be listed and the object that was found under its path. A folder that is
+// no longer that object when its turn comes (a link or another folder in its place, also
+// higher up the path) is not entered.
+struct QueuedFolder
+{
+    QByteArray path;
+    dev_t device;
+    ino_t inode;
+};
+
+// mayBeLink: the root, which the user may have reached through a link.
+DirHandle OpenFolder(const QueuedFolder& folder, bool mayBeLink, UniqueFd* fd)
+{
+    const int noFollow = mayBeLink ? 0 : O_NOFOLLOW;
+    fd->reset(::open(folder.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow));
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0 || S_ISLNK(st.st_mode))
-        return EntryKind::Skipped;
-    if (!S_ISDIR(st.st_mode))
-        return EntryKind::File;
-    return st.st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+    if (!fd->isValid() || ::fstat(fd->get(), &st) != 0 || st.st_dev != folder.device ||
+        st.st_ino != folder.inode)
+        return nullptr;
+    // The listing gets a descriptor of its own; fd stays for the folder's security descriptor.
+    UniqueFd listing(::fcntl(fd->get(), F_DUPFD_CLOEXEC, 0));
+    DirHandle dir(listing.isValid() ? ::fdopendir(listing.get()) : nullptr);
+    if (dir)
+        listing.release();
+    return dir;
 }
 
 bool IsDotOrDotDot(const char* name)
@@ -81,6 +121,7 @@ public:
 
     // Inherit: the folder whose entries come next; its stored DACL is what they inherit from
     // (it was written before it is listed).
+    // folder: a path naming it (see UniqueFd::procPath).
     void EnterFolder(const QString& folder)
     {
         if (m_pass != WalkPass::Inherit)
@@ -92,6 +133,7 @@ public:
             m_parentDacl = sd.dacl();
     }
 
+    // path names the object itself (see UniqueFd::procPath), never through a link.
     bool Write(const QString& path, bool isFolder) const
     {
         if (m_pass == WalkPass::Copy && !m_rootDescriptor)
@@ -150,11 +192,11 @@ public:
             t.join();
     }
 
-    void Submit(QString path, bool isFolder)
+    void Submit(UniqueFd object, bool isFolder)
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_inFlight < kMaxInFlight; });
-        m_jobs.push_back({std::move(path), isFolder});
+        m_jobs.push_back({std::move(object), isFolder});
         ++m_inFlight;
         lock.unlock();
         m_work.notify_one();
@@ -176,7 +218,7 @@ public:
 private:
     struct Job
     {
-        QString path;
+        UniqueFd object; // the entry as found, not its name
         bool isFolder;
     };
 
@@ -190,7 +232,8 @@ private:
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            const bool written = m_writer.Write(job.path, job.isFolder);
+            const bool written = m_writer.Write(job.object.procPath(), job.isFolder);
+            job.object.reset();
             lock.lock();
             if (!written)
                 ++m_failed;
@@ -242,20 +285,24 @@ qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, Walk
         return result;
     };
 
-    // Folders still to be listed, as encoded paths: the queue never holds more than folder names.
-    std::deque<QByteArray> queue;
-    queue.push_back(rootPath.endsWith('/') && rootPath.size() > 1 ? rootPath.chopped(1) : rootPath);
+    // Folders still to be listed, by encoded path: the queue never holds more than folder names.
+    std::deque<QueuedFolder> queue;
+    queue.push_back({rootPath.endsWith('/') && rootPath.size() > 1 ? rootPath.chopped(1) : rootPath,
+                     rootStat.st_dev, rootStat.st_ino});
+    bool atRoot = true;
     while (!queue.empty()) {
-        const QByteArray folder = std::move(queue.front());
+        const QueuedFolder folder = std::move(queue.front());
         queue.pop_front();
-        DirHandle dir(::opendir(folder.constData()));
+        UniqueFd folderFd;
+        const DirHandle dir = OpenFolder(folder, atRoot, &folderFd);
+        atRoot = false;
         if (!dir)
-            continue; // a folder that can't be listed contributes no entries
+            continue; // a folder that can't be listed, or no longer the one found, adds nothing
         if (writer) {
             // What the folder's entries inherit is what the folder holds once written.
             if (pass == WalkPass::Inherit)
                 pool->Drain();
-            writer->EnterFolder(QFile::decodeName(folder));
+            writer->EnterFolder(folderFd.procPath());
         }
         while (const dirent* entry = ::readdir(dir.get())) {
             if (IsDotOrDotDot(entry->d_name))
@@ -264,23 +311,27 @@ qint64 WalkTree(const QString& root, WalkPass pass, WalkListener& listener, Walk
                 r.cancelled = true;
                 return finish(-1);
             }
-            QByteArray path = folder;
-            if (!path.endsWith('/'))
-                path += '/';
-            path += entry->d_name;
-            const EntryKind kind = KindOf(path, entry->d_type, device);
+            UniqueFd object;
+            struct stat st;
+            const EntryKind kind =
+                writer ? OpenEntry(folderFd.get(), entry->d_name, device, &object, &st)
+                       : KindOf(folderFd.get(), *entry, device, &st);
             if (kind == EntryKind::Skipped)
                 continue;
             if (kind == EntryKind::Folder) {
                 ++r.folders;
-                queue.push_back(path);
+                QByteArray path = folder.path;
+                if (!path.endsWith('/'))
+                    path += '/';
+                path += entry->d_name;
+                queue.push_back({std::move(path), st.st_dev, st.st_ino});
                 r.maxQueued = qMax(r.maxQueued, qint64(queue.size()));
             } else {
                 ++r.files;
             }
             if (writer) {
                 listener.OnEntry(QFile::decodeName(entry->d_name), r.processed);
-                pool->Submit(QFile::decodeName(path), kind == EntryKind::Folder);
+                pool->Submit(std::move(object), kind == EntryKind::Folder);
             }
             ++r.processed;
             if (writer)

@@ -45,7 +45,9 @@ public:
 // Walks the tree below root breadth-first: every entry of a folder is handled before any of its
 // subfolders is listed, and a subfolder is written before its contents are listed. The root
 // itself is not written. Symbolic links (junctions included) and folders on another volume
-// (mount points inside the tree) are neither counted, written nor entered.
+// (mount points inside the tree) are neither counted, written nor entered. An entry is written as
+// the object that was found under its name: one replaced by a link meanwhile is not written through
+// the link, and a folder replaced is not entered.
 //
 // Count: counts files and folders, writes nothing.
 // Inherit: each entry gets, in one write, a DACL of only the entries its (already rewritten)

@@ -12,6 +12,7 @@
 #include "zal/ui/qor_progress_ctrl.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -195,10 +196,11 @@ private slots:
         REQUIRE_NTFS();
         const QString root = MakeTree(QStringLiteral("progress-refused"), 2, 1);
         testsecurity::HookedServices hooks;
-        hooks.onWriteSecurity = [](const QString& path, const SecurityDescriptor& sd) {
-            if (path.endsWith(QLatin1String("/f1.txt")))
+        hooks.onWriteSecurity = [](const QString& object, const SecurityDescriptor& sd) {
+            // The walk writes through a path that names the object itself, not its name.
+            if (QFileInfo(object).canonicalFilePath().endsWith(QLatin1String("/f1.txt")))
                 return ERROR_ACCESS_DENIED;
-            return testsecurity::HookedServices::real().writeSecurity(path, sd);
+            return testsecurity::HookedServices::real().writeSecurity(object, sd);
         };
         CProgressDlg dialog;
         dialog.SetRoot(root);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <functional>
 #include <gtest/gtest.h>
@@ -136,7 +137,14 @@ public:
         ++m_asked;
         return cancelWhen && cancelWhen(m_asked, m_processed);
     }
-    void OnEntry(const QString& name, qint64) override { names.append(name); }
+    std::function<void(const QString& name)> onEntry;
+
+    void OnEntry(const QString& name, qint64) override
+    {
+        names.append(name);
+        if (onEntry)
+            onEntry(name);
+    }
     void OnProcessed(qint64 processed) override { m_processed = processed; }
 
 private:
@@ -312,10 +320,12 @@ TEST_F(TreeWalkTest, RefusedWritesAreCountedAndTheWalkGoesOn)
 {
     Tree tree(QStringLiteral("walk-refused"), false);
     HookedServices hooks;
-    hooks.onWriteSecurity = [](const QString& path, const SecurityDescriptor& sd) {
+    hooks.onWriteSecurity = [](const QString& object, const SecurityDescriptor& sd) {
+        // The walk writes through a path that names the object itself, not its name.
+        const QString path = QFileInfo(object).canonicalFilePath();
         if (path.endsWith(QLatin1String("/b.txt")) || path.endsWith(QLatin1String("/sub2")))
             return ERROR_ACCESS_DENIED;
-        return HookedServices::real().writeSecurity(path, sd);
+        return HookedServices::real().writeSecurity(object, sd);
     };
     Listener listener;
     WalkReport report;
@@ -329,6 +339,77 @@ TEST_F(TreeWalkTest, RefusedWritesAreCountedAndTheWalkGoesOn)
     EXPECT_EQ(d.dacl().count(), 0); // sub2's own entry is not inheritable
     EXPECT_EQ(d.control() & SE_DACL_PROTECTED, 0);
 }
+
+// Someone who may change the tree replaces an entry by a link to outside it after the walk found
+// the entry and before its write: the object found is written, the link's target is not, and a
+// replaced folder is not entered.
+struct SwapCase
+{
+    const char* name;
+    WalkPass pass;
+    const char* entry;  // replaced by a link
+    const char* target; // what the link points to, relative to the root
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TreeWalkSwapTest : public ::testing::TestWithParam<SwapCase>
+{
+protected:
+    void SetUp() override { REQUIRE_NTFS_VOLUME(); }
+};
+
+TEST_P(TreeWalkSwapTest, WritesTheObjectFoundNeverTheLinksTarget)
+{
+    const SwapCase& c = GetParam();
+    Tree tree(QStringLiteral("walk-swap-") + QString::fromLatin1(c.name), false);
+    const auto before = tree.Snapshot();
+    const QString entry = tree.root + QLatin1Char('/') + QString::fromLatin1(c.entry);
+    const QString moved = entry + QStringLiteral(".moved");
+    const QStringList movedFiles =
+        QString::fromLatin1(c.entry) == QLatin1String("sub1")
+            ? QStringList{moved + "/c.txt", moved + "/sub2", moved + "/sub2/d.txt"}
+            : QStringList{};
+    Listener listener;
+    listener.onEntry = [&](const QString& name) {
+        if (name != QLatin1String(c.entry))
+            return;
+        // rename(2) itself: QFile::rename may copy a file and delete the original.
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(entry).constData(), QFile::encodeName(moved).constData()),
+            0);
+        ASSERT_EQ(::symlink(c.target, QFile::encodeName(entry).constData()), 0);
+    };
+    WalkReport report;
+    WalkTree(tree.root, c.pass, listener, &report);
+
+    const auto after = tree.Snapshot();
+    for (const QString& path : tree.Untouchables())
+        EXPECT_EQ(after[path], before[path]) << path.toStdString();
+    // The object found under the name was written, wherever it went.
+    const SecurityDescriptor found = Stored(moved);
+    const bool isFolder = !movedFiles.isEmpty();
+    if (c.pass == WalkPass::Copy)
+        EXPECT_EQ(found.daclPart().bytes(), RootDaclAsStored(tree.root));
+    else
+        EXPECT_TRUE(HasInheritedForm(moved, isFolder));
+    // A folder no longer at its place is not entered.
+    for (const QString& path : movedFiles) {
+        const QString original = QString(path).replace(moved, entry);
+        EXPECT_EQ(ReadDescriptorAttribute(path), before[original]) << path.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreeWalkSwapTest,
+    ::testing::Values(SwapCase{"inherit_file", WalkPass::Inherit, "a.txt", "../outside/o.txt"},
+                      SwapCase{"inherit_folder", WalkPass::Inherit, "sub1", "../outside"},
+                      SwapCase{"copy_file", WalkPass::Copy, "a.txt", "../outside/o.txt"},
+                      SwapCase{"copy_folder", WalkPass::Copy, "sub1", "../outside"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TreeWalkTest, CopyWritesNothingWhenTheRootCantBeRead)
 {
