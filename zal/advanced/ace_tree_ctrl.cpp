@@ -168,6 +168,7 @@ void CACETreeCtrl::SetObject(const QString& path, bool isFile, bool readOnly)
         setHorizontalHeaderItem(c, header);
         horizontalHeader()->resizeSection(c, kColumnWidths[c]);
     }
+    ui::FitColumnsToCaptions(horizontalHeader());
 }
 
 // ---- row model ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "zal/bulk/working_tip_dlg.h"
 #include "zal/platform/volumes.h"
 #include "zal/res/string_table.h"
+#include "zal/ui/list_setup.h"
 #include "zal/ui/private_messages.h"
 #include "zal/ui/show_popup_menu.h"
 
@@ -62,6 +63,7 @@ CMainList::CMainList(int listType, QWidget* parent)
         setColumnWidth(kColLast, 70);
         header()->moveSection(kColLast, 3); // File system before the access column
     }
+    ui::FitColumnsToCaptions(header());
     setAcceptDrops(listType == kListEdit);
     setDragDropMode(listType == kListEdit ? QAbstractItemView::DropOnly
                                           : QAbstractItemView::NoDragDrop);

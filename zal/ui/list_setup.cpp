@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 
 namespace zal::ui {
 
@@ -27,6 +28,15 @@ bool CFixedRowDelegate::helpEvent(QHelpEvent*, QAbstractItemView*, const QStyleO
                                   const QModelIndex&)
 {
     return true; // swallowed: lists show no info tips
+}
+
+void FitColumnsToCaptions(QHeaderView* header)
+{
+    for (int c = 0; c < header->count(); ++c) {
+        const int width = header->sectionSize(c);
+        if (width > 0 && !header->isSectionHidden(c))
+            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
+    }
 }
 
 void SetupCustomDrawList(QAbstractItemView* view, int rowHeight, unsigned flags)

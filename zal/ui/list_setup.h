@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QHeaderView;
 class QPainter;
 
 namespace zal::ui {
@@ -36,6 +37,11 @@ private:
 // CFixedRowDelegate unless the list already has one), full-row selection, no info tips,
 // repainting on scrolling; `flags` adds the extras above.
 void SetupCustomDrawList(QAbstractItemView* view, int rowHeight, unsigned flags = 0);
+
+// Widens every shown column that is too narrow for its caption. Column widths in pixels suit
+// the font they were chosen for; with a wider font a cut caption would hide what the column
+// holds. Columns of width 0 (kept hidden) stay so.
+void FitColumnsToCaptions(QHeaderView* header);
 
 // Colours of list rows in the current look.
 struct ListColors

@@ -295,6 +295,29 @@ private slots:
         SetupCustomDrawList(&tree, 25); // a second set-up keeps the list's delegate
         QCOMPARE(tree.itemDelegate(), delegate);
     }
+
+    // A caption wider than its column widens the column; wide columns and hidden ones (width 0)
+    // keep their width.
+    void columnsFitTheirCaptions()
+    {
+        QStandardItemModel model(1, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("Access rights of current user"),
+                                         QStringLiteral("Owner"), QStringLiteral("Hidden")});
+        QTreeView tree;
+        tree.setModel(&model);
+        QHeaderView* header = tree.header();
+        header->setStretchLastSection(false);
+        header->resizeSection(0, 40);
+        header->resizeSection(1, 300);
+        header->resizeSection(2, 0);
+        FitColumnsToCaptions(header);
+        const int captionWidth = header->fontMetrics().horizontalAdvance(
+            QStringLiteral("Access rights of current user"));
+        QVERIFY2(header->sectionSize(0) > captionWidth,
+                 qPrintable(QString::number(header->sectionSize(0))));
+        QCOMPARE(header->sectionSize(1), 300);
+        QCOMPARE(header->sectionSize(2), 0);
+    }
 };
 
 QTEST_MAIN(ControlsTest)
