@@ -15,6 +15,7 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace zal {
 
@@ -169,6 +170,39 @@ void CACETreeCtrl::SetObject(const QString& path, bool isFile, bool readOnly)
         horizontalHeader()->resizeSection(c, kColumnWidths[c]);
     }
     ui::FitColumnsToCaptions(horizontalHeader());
+    FitTextColumns();
+}
+
+// The scope column is made wide enough for the longest of the seven scopes beside its arrow, and
+// "Inherited From" takes the room the list has left, so that neither is cut where there is
+// space. Never narrower than their usual widths; a narrow list scrolls instead.
+void CACETreeCtrl::FitTextColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    if (columnCount() > kColApplyTo) {
+        int widest = 0;
+        for (const QString& text : ApplyToTexts())
+            widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+        const int needed = widest + 2 * kTextInset + kArrowSpace;
+        header->resizeSection(kColApplyTo, std::max(header->sectionSize(kColApplyTo), needed));
+    }
+    if (columnCount() <= kColInherited)
+        return;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (c != kColInherited)
+            others += header->sectionSize(c);
+    }
+    const int usual =
+        std::max(kColumnWidths[kColInherited], header->sectionSizeHint(kColInherited));
+    header->resizeSection(kColInherited, std::max(usual, viewport()->width() - others));
+}
+
+bool CACETreeCtrl::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        FitTextColumns();
+    return QTableWidget::viewportEvent(event);
 }
 
 // ---- row model ---------------------------------------------------------------------------

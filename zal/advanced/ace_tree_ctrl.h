@@ -89,8 +89,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void FitTextColumns();
     friend class CAceRowDelegate;
     void NotifyMarksChanged();
     void PaintSpecialState(QPainter& painter);

@@ -3,6 +3,7 @@
 #include "zal/advanced/ace_tree_ctrl.h"
 #include "zal/platform/ace.h"
 #include "zal/security/access_rights.h"
+#include "zal/security/apply_to.h"
 #include "zal/ui/private_messages.h"
 
 #include <QApplication>
@@ -87,6 +88,42 @@ private Q_SLOTS:
         QVERIFY(f.list->EntryAt(0)->inheritedFrom.isEmpty());
         QCOMPARE(f.list->horizontalHeaderItem(5)->text(), QStringLiteral("Inherited From"));
         QCOMPARE(f.list->horizontalHeader()->sectionSize(2), 175);
+    }
+
+    // Where the list has room, the longest scope fits beside its arrow and "Inherited From" takes
+    // the rest; a narrow list keeps the usual widths and scrolls.
+    void textColumnsUseTheRoom_data()
+    {
+        QTest::addColumn<bool>("isFile");
+        QTest::addColumn<int>("width");
+        QTest::newRow("folder, wide") << false << 900;
+        QTest::newRow("folder, narrow") << false << 300;
+        QTest::newRow("file, wide") << true << 900;
+    }
+    void textColumnsUseTheRoom()
+    {
+        QFETCH(bool, isFile);
+        QFETCH(int, width);
+        Fixture f(isFile);
+        f.list->resize(width, 400);
+        f.parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.parent));
+        const QHeaderView* header = f.list->horizontalHeader();
+        if (!isFile) {
+            int widest = 0;
+            for (const QString& text : ApplyToTexts())
+                widest = std::max(widest, f.list->fontMetrics().horizontalAdvance(text));
+            QVERIFY(header->sectionSize(CACETreeCtrl::kColApplyTo) > widest + 22);
+        }
+        const int inherited = header->sectionSize(CACETreeCtrl::kColInherited);
+        QVERIFY(inherited >= 120);
+        const int used = header->length();
+        const int room = f.list->viewport()->width();
+        if (used > room)
+            QCOMPARE(inherited,
+                     std::max(120, header->sectionSizeHint(CACETreeCtrl::kColInherited)));
+        else
+            QCOMPARE(used, room);
     }
 
     void childRows_data()
