@@ -151,7 +151,8 @@ public:
                                                 : std::nullopt);
         const WinError error = m_services.writeSecurity(path, next);
         if (error != ERROR_SUCCESS) {
-            qCDebug(lcSecurity) << "tree apply: not written:" << path << winErrorName(error);
+            qCDebug(lcSecurity) << "tree apply: not written:" << QFile::symLinkTarget(path)
+                                << winErrorName(error);
             return false;
         }
         return true;
