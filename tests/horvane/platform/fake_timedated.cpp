@@ -26,6 +26,9 @@ public slots:
             record.write(QByteArray::number(usecUtc) + ' ' + (relative ? "1" : "0") + ' ' +
                          (interactive ? "1" : "0") + ' ' +
                          (message().isInteractiveAuthorizationAllowed() ? "1" : "0") + '\n');
+            // On disk before the answer: an error reply leaves at once, and the test reads the
+            // record as soon as it has the answer.
+            record.close();
         }
         if (m_mode == QLatin1String("ntp")) {
             sendErrorReply(QStringLiteral("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"),
