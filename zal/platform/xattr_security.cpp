@@ -5,6 +5,7 @@
 #include "zal/platform/logging.h"
 #include "zal/platform/paths.h"
 #include "zal/platform/stored_form.h"
+#include "zal/platform/unique_fd.h"
 #include "zal/platform/volumes.h"
 #include "zal/platform/write_faults.h"
 
@@ -29,7 +30,8 @@ constexpr char NtfsSecurityAttribute[] = "system.ntfs_security"; // kernel ntfs3
 // type; mountId and mountPoint are known only when located with the mount (see locate).
 struct Target
 {
-    QByteArray path;
+    QByteArray path; // what the calls are given (may name an open descriptor)
+    QString name;    // the object's path as the caller gave it, for messages
     struct stat st = {};
     bool ntfs = false;
     const char* attribute = NtfsAclAttribute;
@@ -80,6 +82,7 @@ WinError locate(const QString& path, Target* t, Need need = Need::Read)
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return ERROR_INVALID_NAME;
     t->path = QFile::encodeName(path);
+    t->name = path;
     if (need == Need::Read && cachedStat(t->path, &t->st)) {
         if (const auto entry = volumes::mountEntryOfDevice(t->st.st_dev)) {
             setKind(t, *entry);
@@ -170,8 +173,7 @@ WinError readStored(const Target& t, SecurityDescriptor* sd)
     }
     const auto parsed = SecurityDescriptor::fromBytes(bytes);
     if (!parsed) {
-        qCWarning(lcSecurity) << "unreadable security descriptor stored for"
-                              << QFile::decodeName(t.path);
+        qCWarning(lcSecurity) << "unreadable security descriptor stored for" << t.name;
         return ERROR_INVALID_SECURITY_DESCR;
     }
     *sd = *parsed;
@@ -189,14 +191,13 @@ enum class DaclWrite
 int setAttribute(const Target& t, const QByteArray& bytes)
 {
     DescriptorWriteHook* hook = descriptorWriteHook();
-    const QString path = hook ? QFile::decodeName(t.path) : QString();
-    int e = hook ? hook->beforeWrite(path, bytes) : 0;
+    int e = hook ? hook->beforeWrite(t.name, bytes) : 0;
     // No XATTR_CREATE / XATTR_REPLACE: ntfs-3g refuses them.
     if (e == 0 && ::setxattr(t.path.constData(), t.attribute, bytes.constData(),
                              size_t(bytes.size()), 0) != 0)
         e = errno;
     if (hook)
-        hook->afterWrite(path, e);
+        hook->afterWrite(t.name, e);
     return e;
 }
 
@@ -226,13 +227,13 @@ WinError writeStored(const Target& t, SecurityDescriptor sd, DaclWrite daclWrite
         return ERROR_INVALID_ACL;
     if (const int e = setAttribute(t, bytes); e != 0) {
         const WinError err = e == EINVAL ? ERROR_INVALID_SECURITY_DESCR : errorForPath(e, t.path);
-        qCWarning(lcSecurity) << "writing the security descriptor of" << QFile::decodeName(t.path)
+        qCWarning(lcSecurity) << "writing the security descriptor of" << t.name
                               << "failed:" << winErrorName(err) << "errno" << e;
         return err;
     }
-    qCDebug(lcSecurity).nospace() << "descriptor written to " << QFile::decodeName(t.path) << ": "
-                                  << bytes.size() << " bytes, control 0x" << Qt::hex << sd.control()
-                                  << ", " << bytes.toHex();
+    qCDebug(lcSecurity).nospace() << "descriptor written to " << t.name << ": " << bytes.size()
+                                  << " bytes, control 0x" << Qt::hex << sd.control() << ", "
+                                  << bytes.toHex();
     return ERROR_SUCCESS;
 }
 
@@ -240,11 +241,14 @@ WinError writeStored(const Target& t, SecurityDescriptor sd, DaclWrite daclWrite
 // attribute straight away: an answer both says the volume is ntfs-3g and gives the bytes, with no
 // stat of the path before it (on a FUSE volume every path walk costs round trips). Anything else
 // (ntfs3, other file systems, errors) goes the careful way through locate().
-WinError readLocated(const QString& path, Target* t, SecurityDescriptor* sd)
+// name: the object's path for messages when path names an open descriptor.
+WinError readLocated(const QString& path, Target* t, SecurityDescriptor* sd,
+                     const QString& name = QString())
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return ERROR_INVALID_NAME;
     t->path = QFile::encodeName(path);
+    t->name = name.isEmpty() ? path : name;
     {
         thread_local std::vector<char> buffer(OneShotSize);
         const ssize_t got =
@@ -261,17 +265,26 @@ WinError readLocated(const QString& path, Target* t, SecurityDescriptor* sd)
     }
     if (const WinError err = locate(path, t); err != ERROR_SUCCESS)
         return err;
+    t->name = name.isEmpty() ? path : name;
     return readStored(*t, sd);
 }
 
 // Changes an object's descriptor: ntfs-3g takes only whole descriptors, so the stored one is read,
-// changed and written back. change returns ERROR_SUCCESS to have the result written.
+// changed and written back. change returns ERROR_SUCCESS to have the result written. Both go
+// through one open descriptor of the object: the write reaches the object that was read, and the
+// path is walked once (on a FUSE volume each step of a walk can cost a round trip).
 template <typename Change>
 WinError rewriteStored(const QString& path, DaclWrite daclWrite, Change change)
 {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return ERROR_INVALID_NAME;
+    const QByteArray encoded = QFile::encodeName(path);
+    const UniqueFd object(::open(encoded.constData(), O_PATH | O_CLOEXEC));
+    if (!object.isValid())
+        return errorForPath(errno, encoded);
     Target t;
     SecurityDescriptor sd;
-    if (const WinError err = readLocated(path, &t, &sd); err != ERROR_SUCCESS)
+    if (const WinError err = readLocated(object.procPath(), &t, &sd, path); err != ERROR_SUCCESS)
         return err;
     if (!t.ntfs)
         return ERROR_NOT_SUPPORTED;
