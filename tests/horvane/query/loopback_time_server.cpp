@@ -50,39 +50,36 @@ bool WaitReadable(int fd, const std::atomic<bool>& stop)
 LoopbackTimeServer::LoopbackTimeServer(Options options) : m_options(std::move(options))
 {
     const bool stream = m_options.kind == Kind::TimeTcp;
-    const quint16 standard = m_options.kind == Kind::Sntp ? 123 : 37;
-    for (quint16 port : {standard, quint16(0)}) {
-        const int fd = socket(AF_INET, stream ? SOCK_STREAM : SOCK_DGRAM, 0);
-        if (fd < 0) {
-            m_error = QString::fromLocal8Bit(strerror(errno));
-            return;
-        }
-        const int one = 1;
-        // Only for the stream server (TIME_WAIT): on UDP it would let two test programs share
-        // the port and steal each other's requests.
-        if (stream)
-            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (!stream) {
-            setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            (!stream || listen(fd, 4) == 0)) {
-            socklen_t length = sizeof address;
-            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-            m_fd = fd;
-            m_port = ntohs(address.sin_port);
-            break;
-        }
+    const int fd = socket(AF_INET, stream ? SOCK_STREAM : SOCK_DGRAM, 0);
+    if (fd < 0) {
+        m_error = QString::fromLocal8Bit(strerror(errno));
+        return;
+    }
+    const int one = 1;
+    // Only for the stream server (TIME_WAIT): on UDP it would let two test programs share
+    // the port and steal each other's requests.
+    if (stream)
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (!stream) {
+        setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
+    }
+    // A free port, never the protocol's standard one: other tests (run alongside) send their
+    // queries to 127.0.0.1 on the standard ports, and they would reach this server.
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (stream && listen(fd, 4) != 0)) {
         m_error = QString::fromLocal8Bit(strerror(errno));
         close(fd);
+        return;
     }
-    if (m_fd >= 0) {
-        m_thread = std::thread([this] { Run(); });
-    }
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    m_fd = fd;
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Run(); });
 }
 
 LoopbackTimeServer::~LoopbackTimeServer()

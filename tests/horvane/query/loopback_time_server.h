@@ -8,7 +8,7 @@
 #include <thread>
 
 // A time server on 127.0.0.1 for the engine's tests, answering from its own thread.
-// It takes the protocol's standard port when it can bind it, else a free one (see port()).
+// It listens on a free port (see port()).
 class LoopbackTimeServer
 {
 public:
