@@ -1,6 +1,7 @@
 // The main window's bookmark and update commands: adding a bookmark of the selection, opening
 // bookmarks of items and of a folder, and the update check's message and download page.
 #include "loopback_http_server.h"
+#include "tests/zal/app/app_test_helpers.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
@@ -23,6 +24,9 @@
 #include <QTimer>
 
 using namespace zal;
+
+using testapp::OnModal;
+using testapp::WaitIdle;
 
 namespace {
 
@@ -47,22 +51,6 @@ QStringList Paths(const MainListModel* model)
     return paths;
 }
 
-// Runs `action` on the next modal dialog of type T once it is shown.
-template <typename T>
-void OnModal(std::function<void(T*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dlg);
-        }
-    });
-    timer->start();
-}
-
 QMessageBox* UpdateMessage()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -85,7 +73,6 @@ private:
 
     QString BookmarkFile() const { return m_app->paths().bookmarkFile; }
     QString Item(const char* name) const { return m_items.filePath(QString::fromLatin1(name)); }
-    void WaitIdle(CMainList* list) { QTRY_VERIFY_WITH_TIMEOUT(!list->IsFilling(), 20000); }
 
     void UseBookmarks(const QByteArray& text)
     {

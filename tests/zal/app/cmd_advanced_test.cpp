@@ -2,6 +2,7 @@
 // dialog's write refreshing the row, and the main window starting a tree apply it is handed.
 #include "tests/support/ntfs_volume.h"
 #include "tests/support/require_ntfs_qtest.h"
+#include "tests/zal/app/app_test_helpers.h"
 #include "zal/advanced/ace_tree_ctrl.h"
 #include "zal/advanced/advanced_dlg.h"
 #include "zal/app/main_list.h"
@@ -25,31 +26,11 @@
 
 using namespace zal;
 
+using testapp::OnModal;
+using testapp::RowOf;
+using testapp::WaitIdle;
+
 namespace {
-
-int RowOf(const CMainList* list, const QString& path)
-{
-    for (int r = 0; r < list->Model()->rowCount(); ++r)
-        if (list->Model()->Row(r).item.path == path)
-            return r;
-    return -1;
-}
-
-// Runs `act` on the first modal dialog of type T that opens.
-template <typename T>
-void OnModal(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
-}
 
 void WriteDescriptor(const QString& path, const QList<Ace>& entries)
 {
@@ -70,8 +51,6 @@ class CmdAdvancedTest : public QObject
     std::unique_ptr<CZALApp> m_app;
     CZALDlg* m_dlg = nullptr;
     QStringList m_messages;
-
-    void WaitIdle(CMainList* list) { QTRY_VERIFY_WITH_TIMEOUT(!list->IsFilling(), 20000); }
 
     QString OpenFolderWith(const QString& name, const QStringList& items)
     {

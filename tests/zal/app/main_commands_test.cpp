@@ -5,6 +5,7 @@
 #include "tests/support/ntfs_volume.h"
 #include "tests/support/popup_choice.h"
 #include "tests/support/require_ntfs_qtest.h"
+#include "tests/zal/app/app_test_helpers.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/menu_rules.h"
@@ -42,6 +43,10 @@
 using namespace zal;
 using namespace zal::res;
 
+using testapp::OnModal;
+using testapp::RowOf;
+using testapp::WaitIdle;
+
 namespace {
 
 void Touch(const QString& path)
@@ -55,30 +60,6 @@ QByteArray Dacl(const QString& path)
     QByteArray bytes;
     securityServices().getFileDacl(path, &bytes);
     return bytes;
-}
-
-int RowOf(const CMainList* list, const QString& path)
-{
-    for (int r = 0; r < list->Model()->rowCount(); ++r)
-        if (list->Model()->Row(r).item.path == path)
-            return r;
-    return -1;
-}
-
-// Runs `act` on the first modal dialog of type T that opens.
-template <typename T>
-void OnModal(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
 }
 
 // Makes a twin of every path ("<name>.twin") with the same initial descriptor.
@@ -100,8 +81,6 @@ private:
     QStringList m_messages;
     QStringList m_questions;
     bool m_answer = true;
-
-    void WaitIdle(CMainList* list) { QTRY_VERIFY_WITH_TIMEOUT(!list->IsFilling(), 20000); }
 
     // A fresh folder with a file and a subfolder (and their twins), opened in Browse Mode.
     QString OpenFixture(const QString& name)

@@ -2,6 +2,7 @@
 // the wait dialog, navigation, the folder watch, the toolbar by width and the NTFS indicator.
 #include "tests/support/ntfs_volume.h"
 #include "tests/support/require_ntfs_qtest.h"
+#include "tests/zal/app/app_test_helpers.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
@@ -23,6 +24,8 @@
 #include <utime.h>
 
 using namespace zal;
+
+using testapp::WaitIdle;
 
 namespace {
 
@@ -58,8 +61,6 @@ private:
     QTemporaryDir m_plainDir; // an ordinary (not NTFS) folder
     std::unique_ptr<CZALApp> m_app;
     CZALDlg* m_dlg = nullptr;
-
-    void WaitIdle(CMainList* list) { QTRY_VERIFY_WITH_TIMEOUT(!list->IsFilling(), 20000); }
 
 private Q_SLOTS:
     void initTestCase()

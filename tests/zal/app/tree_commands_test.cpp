@@ -2,6 +2,7 @@
 // on rows of a real NTFS volume.
 #include "tests/support/ntfs_volume.h"
 #include "tests/support/require_ntfs_qtest.h"
+#include "tests/zal/app/app_test_helpers.h"
 #include "zal/app/main_list.h"
 #include "zal/app/main_list_model.h"
 #include "zal/app/zal_app.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 using namespace zal;
+
+using testapp::WaitIdle;
 
 namespace {
 
@@ -58,8 +61,6 @@ private:
     QTemporaryDir m_programDir;
     std::unique_ptr<CZALApp> m_app;
     CZALDlg* m_dlg = nullptr;
-
-    void WaitIdle(CMainList* list) { QTRY_VERIFY_WITH_TIMEOUT(!list->IsFilling(), 20000); }
 
     // The edit list holding exactly these paths, all selected.
     void SelectInEditList(const QStringList& paths)

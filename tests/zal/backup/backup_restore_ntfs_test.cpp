@@ -17,27 +17,13 @@
 namespace {
 
 using namespace zal;
+using testsecurity::DescriptorBytes;
 using testsecurity::HookedServices;
 using testsecurity::ReadDescriptorAttribute;
+using testsecurity::StoredDescriptor;
 using testsecurity::WriteDescriptorAttribute;
 
 const QString kTime = QStringLiteral("2026-12-15 09:30:00");
-
-QByteArray StoredBytes(const QList<Ace>& entries, const Sid& owner, quint16 control)
-{
-    SecurityDescriptor sd;
-    sd.setOwner(owner);
-    sd.setGroup(Sid::administrators());
-    sd.setDacl(Acl(entries));
-    sd.setControl(control);
-    return sd.bytes();
-}
-
-SecurityDescriptor Stored(const QString& path)
-{
-    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path))
-        .value_or(SecurityDescriptor());
-}
 
 // An object in the case's folder with the given stored descriptor; empty path on failure.
 QString MakeObject(const QString& folder, const QString& name, bool isFolder,
@@ -56,11 +42,12 @@ QString MakeObject(const QString& folder, const QString& name, bool isFolder,
     return path;
 }
 
-const QByteArray kSaved = StoredBytes(
+const QByteArray kSaved = DescriptorBytes(
+    Sid::localSystem(),
     {Ace::allow(Sid::users(), 0x1200A9, 0x03), Ace::allow(Sid::administrators(), 0x1F01FF, 0x03)},
-    Sid::localSystem(), SE_DACL_PROTECTED);
+    SE_DACL_PROTECTED);
 const QByteArray kChanged =
-    StoredBytes({Ace::allow(Sid::everyone(), 0x1F01FF, 0)}, Sid::users(), 0);
+    DescriptorBytes(Sid::users(), {Ace::allow(Sid::everyone(), 0x1F01FF, 0)});
 
 BackupContents ReadFile(const QString& path)
 {
@@ -97,10 +84,10 @@ TEST(BackupWriter, ItemWhoseDaclCantBeReadGetsNoRecord)
     ASSERT_EQ(contents.items.size(), 2);
     EXPECT_EQ(contents.items[0].path, items[0]);
     EXPECT_EQ(contents.items[0].owner, QStringLiteral("SYSTEM"));
-    EXPECT_EQ(contents.items[0].descriptor, Stored(items[0]).daclPart().bytes());
+    EXPECT_EQ(contents.items[0].descriptor, StoredDescriptor(items[0]).daclPart().bytes());
     EXPECT_EQ(contents.items[1].path, items[2]);
     EXPECT_EQ(contents.items[1].owner, QStringLiteral("Users"));
-    EXPECT_EQ(contents.items[1].descriptor, Stored(items[2]).daclPart().bytes());
+    EXPECT_EQ(contents.items[1].descriptor, StoredDescriptor(items[2]).daclPart().bytes());
     // Owner and group are not part of a saved descriptor.
     const auto saved = SecurityDescriptor::fromBytes(contents.items[0].descriptor);
     ASSERT_TRUE(saved);
@@ -180,7 +167,7 @@ TEST_P(RestoreTest, BringsBackDaclAndOwner)
     ASSERT_TRUE(WriteDescriptorAttribute(path, kChanged).isEmpty());
     EXPECT_EQ(RestoreSecurity(path, contents.items[0].descriptor, contents.items[0].owner),
               RestoreOutcome::Succeeded);
-    const SecurityDescriptor after = Stored(path);
+    const SecurityDescriptor after = StoredDescriptor(path);
     const SecurityDescriptor expected = *SecurityDescriptor::fromBytes(kSaved);
     EXPECT_EQ(after.dacl(), expected.dacl());
     EXPECT_EQ(after.control() & SE_DACL_CONTROL_BITS, expected.control() & SE_DACL_CONTROL_BITS);
@@ -293,7 +280,7 @@ TEST(Restore, WorkerPassesOverUnselectedAndEmptyRows)
                                                 {2, int(RestoreOutcome::Skipped), 3},
                                                 {3, int(RestoreOutcome::Skipped), 4}};
     EXPECT_EQ(reports, expected);
-    EXPECT_EQ(Stored(a).dacl(), SecurityDescriptor::fromBytes(kSaved)->dacl());
+    EXPECT_EQ(StoredDescriptor(a).dacl(), SecurityDescriptor::fromBytes(kSaved)->dacl());
     EXPECT_EQ(ReadDescriptorAttribute(b), kChanged);
     EXPECT_EQ(ReadDescriptorAttribute(c), kChanged);
 }

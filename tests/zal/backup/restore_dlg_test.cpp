@@ -25,22 +25,17 @@
 #include <QTreeView>
 
 using namespace zal;
+using testsecurity::DescriptorBytes;
 using testsecurity::ReadDescriptorAttribute;
+using testsecurity::StoredDescriptor;
 using testsecurity::WriteDescriptorAttribute;
 
 namespace {
 
-QByteArray StoredBytes(const QList<Ace>& entries, const Sid& owner)
-{
-    SecurityDescriptor sd;
-    sd.setOwner(owner);
-    sd.setGroup(Sid::administrators());
-    sd.setDacl(Acl(entries));
-    return sd.bytes();
-}
-
-const QByteArray kSaved = StoredBytes({Ace::allow(Sid::users(), 0x1200A9, 0)}, Sid::localSystem());
-const QByteArray kChanged = StoredBytes({Ace::allow(Sid::everyone(), 0x1F01FF, 0)}, Sid::users());
+const QByteArray kSaved =
+    DescriptorBytes(Sid::localSystem(), {Ace::allow(Sid::users(), 0x1200A9, 0)});
+const QByteArray kChanged =
+    DescriptorBytes(Sid::users(), {Ace::allow(Sid::everyone(), 0x1F01FF, 0)});
 
 QString MakeObject(const QString& path, bool folder, const QByteArray& descriptor)
 {
@@ -52,12 +47,6 @@ QString MakeObject(const QString& path, bool folder, const QByteArray& descripto
             return {};
     }
     return WriteDescriptorAttribute(path, descriptor).isEmpty() ? path : QString();
-}
-
-SecurityDescriptor Stored(const QString& path)
-{
-    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path))
-        .value_or(SecurityDescriptor());
 }
 
 // Counts the "refresh the visible list" messages the dialog posts.
@@ -157,8 +146,8 @@ void RestoreDlgTest::backupModeRestoresEveryRow()
                           QStringLiteral("File not found")}));
     const SecurityDescriptor saved = *SecurityDescriptor::fromBytes(kSaved);
     for (const QString& path : {file, sub}) {
-        QCOMPARE(Stored(path).dacl(), saved.dacl());
-        QCOMPARE(Stored(path).owner()->toString(), Sid::localSystem().toString());
+        QCOMPARE(StoredDescriptor(path).dacl(), saved.dacl());
+        QCOMPARE(StoredDescriptor(path).owner()->toString(), Sid::localSystem().toString());
     }
     QVERIFY(dialog->List()->isVisible());
     QVERIFY(!dialog->Bar()->isVisible());
@@ -270,10 +259,11 @@ void RestoreDlgTest::defaultsModeWritesOnlyCheckedRows()
     QCOMPARE(Column(model, kRestoreColStatusOrFs), fileSystems);
     const SecurityDescriptor windowsRoot =
         *SecurityDescriptor::fromBytes(defaults.windowsDriveRoot);
-    QCOMPARE(Stored(checkedRoot).dacl(), windowsRoot.dacl());
-    QCOMPARE(Stored(checkedRoot).control() & SE_DACL_PROTECTED, int(SE_DACL_PROTECTED));
-    QCOMPARE(Stored(checkedRoot).owner()->toString(), Sid::users().toString());
-    QCOMPARE(Stored(system).dacl(), SecurityDescriptor::fromBytes(defaults.systemFolder)->dacl());
+    QCOMPARE(StoredDescriptor(checkedRoot).dacl(), windowsRoot.dacl());
+    QCOMPARE(StoredDescriptor(checkedRoot).control() & SE_DACL_PROTECTED, int(SE_DACL_PROTECTED));
+    QCOMPARE(StoredDescriptor(checkedRoot).owner()->toString(), Sid::users().toString());
+    QCOMPARE(StoredDescriptor(system).dacl(),
+             SecurityDescriptor::fromBytes(defaults.systemFolder)->dacl());
     QCOMPARE(ReadDescriptorAttribute(unchecked), kChanged);
     QCOMPARE(ReadDescriptorAttribute(noDescriptor), kChanged);
     QTRY_COMPARE(refresh.count, 1);

@@ -19,27 +19,13 @@ namespace {
 
 using namespace zal;
 using namespace zal::bulk;
+using testsecurity::DescriptorBytes;
 using testsecurity::HookedServices;
 using testsecurity::ReadDescriptorAttribute;
+using testsecurity::StoredDescriptor;
 using testsecurity::WriteDescriptorAttribute;
 
 const Sid kOldUser = Sid::unixUser(3000);
-
-QByteArray Descriptor(const Sid& owner, const QList<Ace>& entries, quint16 control)
-{
-    SecurityDescriptor sd;
-    sd.setOwner(owner);
-    sd.setGroup(Sid::administrators());
-    sd.setDacl(Acl(entries));
-    sd.setControl(control);
-    return sd.bytes();
-}
-
-SecurityDescriptor Stored(const QString& path)
-{
-    return SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path))
-        .value_or(SecurityDescriptor());
-}
 
 // The root passes Users read on to everything and full control to each object's creator.
 const QList<Ace> kRootEntries = {
@@ -84,12 +70,12 @@ public:
                 Touch(inner->path(QStringLiteral("x.txt")));
         }
         for (const QString& path : Descendants() + Untouchables()) {
-            const QByteArray own =
-                Descriptor(kOldUser, {Ace::allow(kOldUser, FILE_ALL_ACCESS)}, SE_DACL_PROTECTED);
+            const QByteArray own = DescriptorBytes(
+                kOldUser, {Ace::allow(kOldUser, FILE_ALL_ACCESS)}, SE_DACL_PROTECTED);
             EXPECT_EQ(WriteDescriptorAttribute(path, own), QString()) << path.toStdString();
         }
         EXPECT_EQ(WriteDescriptorAttribute(
-                      root, Descriptor(Sid::users(), kRootEntries, SE_DACL_PROTECTED)),
+                      root, DescriptorBytes(Sid::users(), kRootEntries, SE_DACL_PROTECTED)),
                   QString());
     }
     ~Tree()
@@ -171,7 +157,7 @@ QList<Ace> InheritedFolderEntries()
 
 bool HasInheritedForm(const QString& path, bool folder)
 {
-    const SecurityDescriptor sd = Stored(path);
+    const SecurityDescriptor sd = StoredDescriptor(path);
     const quint16 daclBits = sd.control() & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED);
     return sd.daclState() == DaclState::Present && daclBits == SE_DACL_AUTO_INHERITED &&
            sd.owner() == (folder ? Sid::administrators() : kOldUser) &&
@@ -184,7 +170,7 @@ bool HasInheritedForm(const QString& path, bool folder)
 // split as Windows stores them.
 QByteArray RootDaclAsStored(const QString& root)
 {
-    SecurityDescriptor part = Stored(root).daclPart();
+    SecurityDescriptor part = StoredDescriptor(root).daclPart();
     part.setDacl(storedForm(part.dacl()));
     return part.bytes();
 }
@@ -240,7 +226,7 @@ TEST_F(TreeWalkTest, CopyGivesEveryDescendantTheRootsDaclAndKeepsItsOwner)
     EXPECT_EQ(WalkTree(tree.root, WalkPass::Copy, listener, &report), 6);
     EXPECT_EQ(report.failed, 0);
     for (const QString& path : tree.Descendants()) {
-        const SecurityDescriptor sd = Stored(path);
+        const SecurityDescriptor sd = StoredDescriptor(path);
         EXPECT_EQ(sd.daclPart().bytes(), rootDacl) << path.toStdString();
         EXPECT_EQ(sd.owner(), kOldUser) << path.toStdString();
         EXPECT_EQ(sd.group(), Sid::administrators()) << path.toStdString();
@@ -288,7 +274,7 @@ TEST_P(TreeWalkCancelTest, LeavesOnlyWholeWrites)
     const auto after = tree.Snapshot();
     int written = 0;
     for (const QString& path : tree.Descendants()) {
-        const SecurityDescriptor sd = Stored(path);
+        const SecurityDescriptor sd = StoredDescriptor(path);
         EXPECT_NE(sd.daclState(), DaclState::Null) << path.toStdString();
         if (after[path] == before[path])
             continue;
@@ -335,7 +321,7 @@ TEST_F(TreeWalkTest, RefusedWritesAreCountedAndTheWalkGoesOn)
     EXPECT_TRUE(HasInheritedForm(tree.root + "/sub1", true));
     // sub2 kept its own DACL; its file still inherits from what sub2 holds.
     EXPECT_FALSE(HasInheritedForm(tree.root + "/sub1/sub2", true));
-    const SecurityDescriptor d = Stored(tree.root + "/sub1/sub2/d.txt");
+    const SecurityDescriptor d = StoredDescriptor(tree.root + "/sub1/sub2/d.txt");
     EXPECT_EQ(d.dacl().count(), 0); // sub2's own entry is not inheritable
     EXPECT_EQ(d.control() & SE_DACL_PROTECTED, 0);
 }
@@ -390,7 +376,7 @@ TEST_P(TreeWalkSwapTest, WritesTheObjectFoundNeverTheLinksTarget)
     for (const QString& path : tree.Untouchables())
         EXPECT_EQ(after[path], before[path]) << path.toStdString();
     // The object found under the name was written, wherever it went.
-    const SecurityDescriptor found = Stored(moved);
+    const SecurityDescriptor found = StoredDescriptor(moved);
     const bool isFolder = !movedFiles.isEmpty();
     if (c.pass == WalkPass::Copy)
         EXPECT_EQ(found.daclPart().bytes(), RootDaclAsStored(tree.root));

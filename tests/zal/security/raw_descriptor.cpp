@@ -39,4 +39,20 @@ QByteArray ReadDescriptorAttribute(const QString& path)
     return bytes;
 }
 
+zal::SecurityDescriptor StoredDescriptor(const QString& path)
+{
+    return zal::SecurityDescriptor::fromBytes(ReadDescriptorAttribute(path))
+        .value_or(zal::SecurityDescriptor());
+}
+
+QByteArray DescriptorBytes(const zal::Sid& owner, const QList<zal::Ace>& entries, quint16 control)
+{
+    zal::SecurityDescriptor sd;
+    sd.setOwner(owner);
+    sd.setGroup(zal::Sid::administrators());
+    sd.setDacl(zal::Acl(entries));
+    sd.setControl(control);
+    return sd.bytes();
+}
+
 } // namespace testsecurity

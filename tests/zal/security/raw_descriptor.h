@@ -1,6 +1,11 @@
 #pragma once
 
+#include "zal/platform/ace.h"
+#include "zal/platform/security_descriptor.h"
+#include "zal/platform/sid.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace testsecurity {
@@ -12,5 +17,12 @@ QString WriteDescriptorAttribute(const QString& path, const QByteArray& bytes);
 
 // The stored attribute as bytes; empty on failure.
 QByteArray ReadDescriptorAttribute(const QString& path);
+
+// The stored descriptor; an empty one when it can't be read.
+zal::SecurityDescriptor StoredDescriptor(const QString& path);
+
+// A descriptor with owner, Administrators as group, a DACL of entries and control bits.
+QByteArray DescriptorBytes(const zal::Sid& owner, const QList<zal::Ace>& entries,
+                           quint16 control = 0);
 
 } // namespace testsecurity
