@@ -35,6 +35,16 @@ enum class EntryKind
     Skipped, // link, junction, other volume, gone
 };
 
+// Folders of another device are volumes mounted inside the tree.
+EntryKind KindOfStat(const struct stat& st, dev_t device)
+{
+    if (S_ISLNK(st.st_mode))
+        return EntryKind::Skipped;
+    if (!S_ISDIR(st.st_mode))
+        return EntryKind::File;
+    return st.st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+}
+
 // Counting only: links are told by the listing's type where it gives one; folders are looked at
 // once more to tell a volume mounted on them (another device) from a folder of this volume.
 EntryKind KindOf(int dir, const dirent& entry, dev_t device, struct stat* st)
@@ -43,11 +53,9 @@ EntryKind KindOf(int dir, const dirent& entry, dev_t device, struct stat* st)
         return EntryKind::Skipped;
     if (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN)
         return EntryKind::File;
-    if (::fstatat(dir, entry.d_name, st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st->st_mode))
+    if (::fstatat(dir, entry.d_name, st, AT_SYMLINK_NOFOLLOW) != 0)
         return EntryKind::Skipped;
-    if (!S_ISDIR(st->st_mode))
-        return EntryKind::File;
-    return st->st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+    return KindOfStat(*st, device);
 }
 
 // Writing: opens the entry without following a link. The descriptor keeps naming the object
@@ -55,11 +63,9 @@ EntryKind KindOf(int dir, const dirent& entry, dev_t device, struct stat* st)
 EntryKind OpenEntry(int dir, const char* name, dev_t device, UniqueFd* fd, struct stat* st)
 {
     fd->reset(::openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd->isValid() || ::fstat(fd->get(), st) != 0 || S_ISLNK(st->st_mode))
+    if (!fd->isValid() || ::fstat(fd->get(), st) != 0)
         return EntryKind::Skipped;
-    if (!S_ISDIR(st->st_mode))
-        return EntryKind::File;
-    return st->st_dev == device ? EntryKind::Folder : EntryKind::Skipped;
+    return KindOfStat(*st, device);
 }
 
 // A folder waiting to be listed and the object that was found under its path. A folder that is
