@@ -113,7 +113,7 @@ void CRestoreDlg::CreateControls()
     const auto widths = RestoreListModel::ColumnWidths(m_mode);
     for (int c = 0; c < kRestoreColumnCount; ++c)
         m_list->header()->resizeSection(c, widths[c]);
-    ui::FitColumnsToCaptions(m_list->header());
+    ui::FitColumnsToCaptions(m_list->header(), kRestoreColPath);
     if (m_mode == RestoreMode::Backup)
         m_list->header()->moveSection(kRestoreColStatusOrFs, kRestoreColumnCount - 1);
     m_list->installEventFilter(this);

@@ -30,12 +30,20 @@ bool CFixedRowDelegate::helpEvent(QHelpEvent*, QAbstractItemView*, const QStyleO
     return true; // swallowed: lists show no info tips
 }
 
-void FitColumnsToCaptions(QHeaderView* header)
+void FitColumnsToCaptions(QHeaderView* header, int donor)
 {
+    int added = 0;
     for (int c = 0; c < header->count(); ++c) {
         const int width = header->sectionSize(c);
-        if (width > 0 && !header->isSectionHidden(c))
-            header->resizeSection(c, std::max(width, header->sectionSizeHint(c)));
+        if (width > 0 && !header->isSectionHidden(c) && width < header->sectionSizeHint(c)) {
+            header->resizeSection(c, header->sectionSizeHint(c));
+            added += header->sectionSize(c) - width;
+        }
+    }
+    if (donor >= 0 && donor < header->count() && added > 0) {
+        const int width = header->sectionSize(donor);
+        const int floor = std::min(width, header->sectionSizeHint(donor));
+        header->resizeSection(donor, std::max(width - added, floor));
     }
 }
 

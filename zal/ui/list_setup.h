@@ -40,8 +40,10 @@ void SetupCustomDrawList(QAbstractItemView* view, int rowHeight, unsigned flags 
 
 // Widens every shown column that is too narrow for its caption. Column widths in pixels suit
 // the font they were chosen for; with a wider font a cut caption would hide what the column
-// holds. Columns of width 0 (kept hidden) stay so.
-void FitColumnsToCaptions(QHeaderView* header);
+// holds. Columns of width 0 (kept hidden) stay so. The width added is taken back from donor (a
+// column whose texts are cut anyway, such as a path), down to its own caption's width, so the
+// list needs no more room than before.
+void FitColumnsToCaptions(QHeaderView* header, int donor = -1);
 
 // Colours of list rows in the current look.
 struct ListColors

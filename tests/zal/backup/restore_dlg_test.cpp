@@ -361,7 +361,15 @@ void RestoreDlgTest::layout()
     QCOMPARE(dialog->RestoreButton()->geometry(), QRect(695, 560, 90, 25));
     QCOMPARE(dialog->OpenButton()->geometry(), QRect(15, 560, 125, 25));
     QCOMPARE(dialog->Bar()->geometry(), QRect(15, 322, 770, 25));
-    QCOMPARE(dialog->List()->header()->sectionSize(kRestoreColPath), 360);
+    // The widths of the list; a caption wider than its column takes the room from the path.
+    const QHeaderView* header = dialog->List()->header();
+    int total = 0;
+    for (int c = 0; c < kRestoreColumnCount; ++c) {
+        total += header->sectionSize(c);
+        QVERIFY(header->sectionSize(c) >= header->sectionSizeHint(c));
+    }
+    QCOMPARE(total, 160 + 360 + 100 + 160 + 170);
+    QVERIFY(header->sectionSize(kRestoreColPath) <= 360);
     dialog->close();
 }
 

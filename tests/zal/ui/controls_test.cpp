@@ -317,6 +317,11 @@ private slots:
                  qPrintable(QString::number(header->sectionSize(0))));
         QCOMPARE(header->sectionSize(1), 300);
         QCOMPARE(header->sectionSize(2), 0);
+
+        // With a donor the list keeps its width.
+        header->resizeSection(0, 40);
+        FitColumnsToCaptions(header, 1);
+        QCOMPARE(header->sectionSize(0) + header->sectionSize(1), 340);
     }
 };
 
